@@ -1,0 +1,77 @@
+#include "RecipeRecord.h"
+
+#include "Cp1252.h"
+#include "TextRules.h"
+
+#include <cstring>
+
+namespace RecipeRecord {
+
+static_assert(kSlots[Desc03].offset + kSlots[Desc03].size == kSize);
+
+std::string_view rawText(const char* record, Field f)
+{
+    const char* p = record + kSlots[f].offset;
+    const void* nul = std::memchr(p, 0, size_t(kSlots[f].size));
+    const size_t n = nul ? size_t(static_cast<const char*>(nul) - p) : size_t(kSlots[f].size);
+    return {p, n};
+}
+
+QString text(const char* record, Field f)
+{
+    return Cp1252::decode(rawText(record, f));
+}
+
+QString trimmedText(const char* record, Field f)
+{
+    return TextRules::trim(text(record, f));
+}
+
+void setText(QByteArray& record, Field f, const QString& value)
+{
+    Q_ASSERT(record.size() == kSize);
+    const QByteArray bytes = Cp1252::encode(value);
+    qsizetype n = qMin<qsizetype>(bytes.size(), capacity(f));
+    const void* nul = std::memchr(bytes.constData(), 0, size_t(n));
+    if (nul)
+        n = static_cast<const char*>(nul) - bytes.constData();
+    char* slot = record.data() + kSlots[f].offset;
+    std::memcpy(slot, bytes.constData(), size_t(n));
+    std::memset(slot + n, 0, size_t(kSlots[f].size - n));
+}
+
+std::optional<bool> flag(const char* record)
+{
+    const QString t = trimmedText(record, Segnalata);
+    if (t == QStringLiteral("Sì"))
+        return true;
+    if (t == QStringLiteral("No"))
+        return false;
+    return std::nullopt;
+}
+
+bool isFlagged(const char* record)
+{
+    // "Sì" once trimmed: the two bytes 53 EC between blank-or-control bytes.
+    const std::string_view raw = rawText(record, Segnalata);
+    size_t b = 0, e = raw.size();
+    while (b < e && static_cast<unsigned char>(raw[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(raw[e - 1]) <= 32)
+        --e;
+    return e - b == 2 && raw[b] == 'S' && static_cast<unsigned char>(raw[b + 1]) == 0xEC;
+}
+
+void setFlag(QByteArray& record, bool flagged)
+{
+    static const char yes[3] = {'\x53', '\xEC', '\x00'};
+    static const char no[3] = {'\x4E', '\x6F', '\x00'};
+    std::memcpy(record.data() + kSlots[Segnalata].offset, flagged ? yes : no, 3);
+}
+
+QByteArray emptyRecord()
+{
+    return QByteArray(kSize, '\0');
+}
+
+} // namespace RecipeRecord

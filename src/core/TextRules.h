@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+// The archive's text rules. Trimming removes only the codes 0 to 32 at both ends, and
+// case changes touch only a-z and A-Z: accented letters, U+00A0 and the rest stay as
+// they are (QString::trimmed and toUpper would change them).
+namespace TextRules {
+
+QString trim(const QString& text);
+bool isBlank(const QString& text);
+QString upperAZ(const QString& text);
+QString lowerAZ(const QString& text);
+inline char16_t lowerAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t upperAZ(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+// The first n characters of text, or all of it when it is shorter.
+QString leftStr(const QString& text, quint16 n);
+
+// Trimmed text padded with blanks or cut to exactly `width` characters.
+QString padOrCut(const QString& text, quint16 width);
+
+// Joins paragraphs with CR LF CR LF, the way help texts and two-part messages are built.
+QString joinParagraphs(const QStringList& paragraphs);
+
+} // namespace TextRules

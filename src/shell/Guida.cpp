@@ -1,0 +1,53 @@
+#include "Guida.h"
+#include "ui_TfrmGuida.h"
+
+#include "shell/OpenURL.h"
+#include "ui/Look.h"
+#include "ui/Seams.h"
+
+TfrmGuida* frmGuida = nullptr;
+
+TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmGuida>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    Look::verticalGradient(this, Qt::white, QColor(0xBF, 0xD8, 0xEF));
+    Look::centreContainer(this, ui->panContainer);
+    ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
+    Look::setTextColour(ui->lblTitolo, QColor(0xDC, 0x14, 0x3C));
+    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
+    ui->lnkWeb->adjustSize();
+    Look::noDefaultButtons(this);
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
+    wireLink(this, ui->lnkWeb, ui->imgPDF);
+}
+
+TfrmGuida::~TfrmGuida() = default;
+
+void TfrmGuida::showEvent(QShowEvent* event)
+{
+    setFixedSize(670, 572);
+    QDialog::showEvent(event);
+}
+
+void TfrmGuida::btnChiudiClick()
+{
+    close();
+}
+
+void TfrmGuida::lnkWebMouseDown()
+{
+    Look::setTextColour(ui->lnkWeb, Look::kLinkPressedColour);
+}
+
+void TfrmGuida::lnkWebMouseUp()
+{
+    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
+}
+
+void TfrmGuida::lnkWebClick()
+{
+    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
+    TMisc::Open(QLatin1Char('"') + Seams::programFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'));
+}

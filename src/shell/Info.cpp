@@ -1,0 +1,40 @@
+#include "Info.h"
+#include "ui_TfrmInfo.h"
+
+#include "shell/Avvio.h"
+#include "shell/Guida.h"
+#include "shell/OpenURL.h"
+#include "ui/Look.h"
+
+TfrmInfo* frmInfo = nullptr;
+
+TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmInfo>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    Look::verticalGradient(this, Qt::black, Qt::white);
+    ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
+    ui->lnkWeb->setText(QString::fromLatin1(Maker::kMail));
+    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
+    ui->lnkWeb->adjustSize();
+    Look::noDefaultButtons(this);
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
+    wireLink(this, ui->lnkWeb, ui->imgEmail);
+}
+
+TfrmInfo::~TfrmInfo() = default;
+
+void TfrmInfo::btnChiudiClick() { close(); }
+void TfrmInfo::lnkWebMouseDown() { Look::setTextColour(ui->lnkWeb, Look::kLinkPressedColour); }
+void TfrmInfo::lnkWebMouseUp() { Look::setTextColour(ui->lnkWeb, Look::kLinkColour); }
+
+void TfrmInfo::lnkWebClick()
+{
+    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
+    const QString link = QStringLiteral("mailto:") + QString::fromLatin1(Maker::kMail)
+        + QStringLiteral("?subject=") + QStringLiteral("Software Saporello 3.0")
+        + QStringLiteral("&body=")
+        + QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:");
+    TMisc::Open(QLatin1Char('"') + link + QLatin1Char('"'));
+}

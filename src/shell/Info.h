@@ -1,0 +1,23 @@
+#pragma once
+#include <QDialog>
+#include <memory>
+
+namespace Ui { class TfrmInfo; }
+
+// The information window: a contact link that starts a mail to the maker.
+class TfrmInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmInfo(QWidget* parent = nullptr);
+    ~TfrmInfo() override;
+
+    std::unique_ptr<Ui::TfrmInfo> ui;
+
+public slots:
+    void btnChiudiClick();
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+};
+
+extern TfrmInfo* frmInfo;

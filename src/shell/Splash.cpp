@@ -1,0 +1,36 @@
+#include "Splash.h"
+#include "ui_TfrmSplash.h"
+
+#include "shell/Avvio.h"
+#include "shell/Guida.h"
+#include "shell/OpenURL.h"
+#include "ui/Look.h"
+
+TfrmSplash* frmSplash = nullptr;
+
+TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmSplash>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    Look::verticalGradient(this, Qt::white, QColor(0x35, 0x25, 0x25));
+    Look::centreContainer(this, ui->panContainer);
+    ui->lnkWeb->setText(QString::fromLatin1(Maker::kWebSiteName));
+    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
+    ui->lnkWeb->adjustSize();
+    Look::noDefaultButtons(this);
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
+    wireLink(this, ui->lnkWeb, ui->imgWeb);
+}
+
+TfrmSplash::~TfrmSplash() = default;
+
+void TfrmSplash::btnChiudiClick() { close(); }
+void TfrmSplash::lnkWebMouseDown() { Look::setTextColour(ui->lnkWeb, Look::kLinkPressedColour); }
+void TfrmSplash::lnkWebMouseUp() { Look::setTextColour(ui->lnkWeb, Look::kLinkColour); }
+
+void TfrmSplash::lnkWebClick()
+{
+    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
+    TMisc::Open(QString::fromLatin1(Maker::kWebSite));
+}

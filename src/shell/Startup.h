@@ -1,0 +1,11 @@
+#pragma once
+class QApplication;
+
+namespace Startup {
+// Italian for Qt's own dialogs and buttons.
+void loadTranslations(QApplication& app);
+// Creates one instance of every window class, in the program's fixed order.
+void createWindows();
+// The whole program: translations, windows, the first window, the event loop.
+int run(QApplication& app);
+} // namespace Startup

@@ -1,0 +1,96 @@
+#include "Behaviours.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWidget>
+
+namespace Behaviours {
+namespace {
+
+class HintFilter : public QObject {
+public:
+    HintFilter(QLabel* status, QObject* parent) : QObject(parent), m_status(status) {}
+    QHash<QObject*, QString> hints; // a null text empties the line
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+            const auto it = hints.constFind(watched);
+            if (it != hints.constEnd())
+                m_status->setText(*it);
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_status;
+};
+
+class FocusFrameFilter : public QObject {
+public:
+    FocusFrameFilter(QWidget* edit, QWidget* frame) : QObject(edit), m_frame(frame) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_frame->setVisible(true);
+        else if (event->type() == QEvent::FocusOut)
+            m_frame->setVisible(false);
+        return false;
+    }
+
+private:
+    QWidget* m_frame;
+};
+
+class ReturnFilter : public QObject {
+public:
+    ReturnFilter(QWidget* from, QWidget* to) : QObject(from), m_to(to) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_to->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_to;
+};
+
+} // namespace
+
+void statusHints(QLabel* status, const QList<std::pair<QWidget*, QString>>& hints,
+                 const QList<QWidget*>& background)
+{
+    auto* filter = new HintFilter(status, status);
+    for (const auto& [widget, hint] : hints) {
+        filter->hints.insert(widget, hint);
+        widget->setMouseTracking(true);
+        widget->installEventFilter(filter);
+    }
+    for (QWidget* widget : background) {
+        filter->hints.insert(widget, QString());
+        widget->setMouseTracking(true);
+        widget->installEventFilter(filter);
+    }
+}
+
+void focusFrame(QWidget* edit, QWidget* frame)
+{
+    frame->setVisible(edit->hasFocus());
+    edit->installEventFilter(new FocusFrameFilter(edit, frame));
+}
+
+void returnOrder(const QList<std::pair<QWidget*, QWidget*>>& order)
+{
+    for (const auto& [from, to] : order)
+        from->installEventFilter(new ReturnFilter(from, to));
+}
+
+} // namespace Behaviours

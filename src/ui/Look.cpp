@@ -1,0 +1,107 @@
+#include "Look.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QWidget>
+
+namespace Look {
+namespace {
+
+class GradientPainter : public QObject {
+public:
+    GradientPainter(QWidget* target, const QColor& top, const QColor& bottom)
+        : QObject(target), m_top(top), m_bottom(bottom)
+    {
+        target->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* w = static_cast<QWidget*>(watched);
+            QPainter painter(w);
+            QLinearGradient g(0, 0, 0, w->height());
+            g.setColorAt(0, m_top);
+            g.setColorAt(1, m_bottom);
+            painter.fillRect(w->rect(), g);
+        }
+        return false;
+    }
+
+private:
+    QColor m_top, m_bottom;
+};
+
+QString css(const QColor& c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+} // namespace
+
+void verticalGradient(QWidget* widget, const QColor& top, const QColor& bottom)
+{
+    widget->setAttribute(Qt::WA_StyledBackground, false);
+    new GradientPainter(widget, top, bottom);
+}
+
+void centreContainer(QWidget* window, QWidget* container)
+{
+    container->setFixedSize(container->size());
+    auto* grid = new QGridLayout(window);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(container, 1, 1);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+QString rectangleStyle(const QColor& fill, const QColor& border)
+{
+    return QStringLiteral("background-color: %1; border: 1px solid %2;")
+        .arg(css(fill), css(border.isValid() ? border : fill));
+}
+
+QString gradientStyle(const QColor& top, const QColor& bottom, const QColor& border)
+{
+    return QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
+                          " border: 1px solid %3;")
+        .arg(css(top), css(bottom), css(border.isValid() ? border : top));
+}
+
+void setPicture(QLabel* label, const QString& name)
+{
+    QPixmap pixmap(QStringLiteral(":/art/%1.svg").arg(name));
+    if (pixmap.isNull())
+        pixmap = QPixmap(QStringLiteral(":/art/%1.png").arg(name));
+    label->setPixmap(pixmap);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    widget->setPalette(p);
+}
+
+QColor textColour(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+void noDefaultButtons(QWidget* window)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+} // namespace Look

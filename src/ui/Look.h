@@ -1,0 +1,38 @@
+#pragma once
+#include <QColor>
+#include <QString>
+
+class QWidget;
+class QLabel;
+
+// What the windows share of their look.
+namespace Look {
+
+// Paints the widget's background as a vertical gradient, top colour to bottom colour.
+void verticalGradient(QWidget* widget, const QColor& top, const QColor& bottom);
+
+// Keeps the fixed-size container centred in the window, whatever the window's size.
+void centreContainer(QWidget* window, QWidget* container);
+
+// Style of a plain rectangle: fill and a border of the given colour (the fill's own
+// colour when none is given).
+QString rectangleStyle(const QColor& fill, const QColor& border = QColor());
+// Style of a rectangle with a vertical gradient fill.
+QString gradientStyle(const QColor& top, const QColor& bottom, const QColor& border = QColor());
+
+// A picture from the program's artwork (":/art/<name>.svg" or .png) at its own size.
+void setPicture(QLabel* label, const QString& name);
+
+// The link colours: dark blue at rest, orange while pressed.
+inline const QColor kLinkColour{0x00, 0x00, 0x8B};
+inline const QColor kLinkPressedColour{0xFF, 0xA5, 0x00};
+void setTextColour(QWidget* widget, const QColor& colour);
+QColor textColour(const QWidget* widget);
+
+// Switches off every push button's habit of acting on Return or Esc by itself.
+void noDefaultButtons(QWidget* window);
+
+// The caption of the program's windows begins with a blank.
+inline QString caption(const QString& text) { return QLatin1Char(' ') + text; }
+
+} // namespace Look
