@@ -1,6 +1,9 @@
 #include "Startup.h"
 
 #include "shell/Avvio.h"
+#include "shell/Guida.h"
+#include "shell/Info.h"
+#include "shell/Splash.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -24,7 +27,28 @@ void loadTranslations(QApplication& app)
 void createWindows()
 {
     // The creation order is the program's; each window's creation handler runs at once.
+    // The start-up instances of the child windows are never shown: openers make their own.
+    // [1 login window]
     frmAvvio = new TfrmAvvio;
+    // [3 change-password window]
+    frmGuida = new TfrmGuida;
+    frmInfo = new TfrmInfo;
+    frmSplash = new TfrmSplash;
+    // [7 recipe archive window]
+    // [8 camera window]
+    // [9 photo zoom window]
+    // [10 attachments window]
+    // [11 recipe export window]
+    // [12 recipe card print window]
+    // [13 RTF export window]
+    // [14 flagged recipes window]
+    // [15 recipe search window]
+    // [16 menu archive window]
+    // [17 flagged menus window]
+    // [18 menu search window]
+    // [19 menu export window]
+    // [20 menu preview window]
+    // [21 menu print window]
 }
 
 int run(QApplication& app)
@@ -35,6 +59,7 @@ int run(QApplication& app)
     QApplication::setQuitOnLastWindowClosed(false);
     loadTranslations(app);
     createWindows();
+    // [first window]
     frmAvvio->showMaximized();
     return app.exec();
 }
