@@ -1,6 +1,5 @@
 #include "App.h"
 
-#include <QCoreApplication>
 
 App* App::instance()
 {
@@ -10,6 +9,6 @@ App* App::instance()
 
 void App::terminate()
 {
+    // Start-up connects this to the end of the event loop.
     emit instance()->terminated();
-    QCoreApplication::exit(0);
 }

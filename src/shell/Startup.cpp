@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "shell/App.h"
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
@@ -58,6 +59,8 @@ int run(QApplication& app)
     // Only the program's own three exits end it; hiding a window never does.
     QApplication::setQuitOnLastWindowClosed(false);
     loadTranslations(app);
+    QObject::connect(App::instance(), &App::terminated, &app, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
     createWindows();
     // [first window]
     frmAvvio->showMaximized();

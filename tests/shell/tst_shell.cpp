@@ -1,0 +1,326 @@
+// The start window's hand-overs and exits, the help viewer, the information and credits
+// windows, and TMisc.Open.
+#include "support/Fakes.h"
+
+#include "core/HelpTexts.h"
+#include "shell/App.h"
+#include "shell/Avvio.h"
+#include "shell/Guida.h"
+#include "shell/Info.h"
+#include "shell/OpenURL.h"
+#include "shell/Splash.h"
+#include "ui/Look.h"
+#include "ui/SwitchedWindows.h"
+#include "ui_TfrmAvvio.h"
+#include "ui_TfrmGuida.h"
+#include "ui_TfrmInfo.h"
+#include "ui_TfrmSplash.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <functional>
+
+namespace {
+
+// Records the order in which watched windows are shown and hidden.
+class ShowHideLog : public QObject {
+public:
+    QStringList events;
+    void watch(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            events << QStringLiteral("show ") + o->objectName();
+        else if (e->type() == QEvent::Hide)
+            events << QStringLiteral("hide ") + o->objectName();
+        return false;
+    }
+};
+
+// Runs `inspect` on the modal dialog that the action opens, then closes it as its
+// "Chiudi" would. Returns whether a dialog was seen.
+bool whileModal(const std::function<void()>& action, const std::function<void(QDialog*)>& inspect)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        inspect(dialog);
+        dialog->close();
+    });
+    poll.start();
+    QTimer::singleShot(2000, &poll, &QTimer::stop); // never hang on a dialog that did not come
+    action();
+    return seen;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_seams = std::make_unique<SeamsFixture>();
+        frmAvvio = new TfrmAvvio;
+        frmAvvio->setObjectName(QStringLiteral("frmAvvio"));
+    }
+    void cleanup()
+    {
+        delete frmAvvio;
+        frmAvvio = nullptr;
+        SwitchedWindows::setRecipeArchive(nullptr);
+        SwitchedWindows::setMenuArchive(nullptr);
+        m_seams.reset();
+    }
+
+    void archivePicturesShowTheArchiveThenHideTheStart_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("recipes");
+        QTest::newRow("recipe picture") << "imgRicette" << true;
+        QTest::newRow("recipe button") << "btnRicette" << true;
+        QTest::newRow("menu picture") << "imgMenu" << false;
+        QTest::newRow("menu button") << "btnMenu" << false;
+    }
+    void archivePicturesShowTheArchiveThenHideTheStart()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, recipes);
+        QWidget archive;
+        archive.setObjectName(QStringLiteral("archive"));
+        (recipes ? SwitchedWindows::setRecipeArchive : SwitchedWindows::setMenuArchive)(&archive);
+        frmAvvio->show();
+        ShowHideLog log;
+        log.watch(frmAvvio);
+        log.watch(&archive);
+
+        QTest::mouseClick(frmAvvio->findChild<QWidget*>(picture), Qt::LeftButton);
+
+        QCOMPARE(log.events, (QStringList{"show archive", "hide frmAvvio"}));
+        QVERIFY(archive.isVisible());
+        QVERIFY(archive.windowState() & Qt::WindowMaximized);
+        QVERIFY(!frmAvvio->isVisible());
+    }
+
+    void archiveThatDoesNotExistYetLeavesTheStartWindow()
+    {
+        frmAvvio->show();
+        QTest::mouseClick(frmAvvio->ui->imgMenu, Qt::LeftButton);
+        QVERIFY(frmAvvio->isVisible());
+    }
+
+    void exitPictureAndClosingEndTheProgram_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("exit picture") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void exitPictureAndClosingEndTheProgram()
+    {
+        QFETCH(bool, byClosing);
+        frmAvvio->show();
+        QSignalSpy ended(App::instance(), &App::terminated);
+        if (byClosing)
+            frmAvvio->close();
+        else
+            QTest::mouseClick(frmAvvio->ui->imgEsci, Qt::LeftButton);
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void otherPicturesDoNotEndTheProgram()
+    {
+        QSignalSpy ended(App::instance(), &App::terminated);
+        QTest::mouseClick(frmAvvio->ui->imgSito, Qt::LeftButton);
+        QTest::mouseClick(frmAvvio->ui->icoLogo, Qt::LeftButton);
+        QCOMPARE(ended.count(), 0);
+    }
+
+    void helpViewerIsFreshAtEveryOpening()
+    {
+        QList<QPointer<QDialog>> seen;
+        for (int i = 0; i < 2; ++i) {
+            const bool shown = whileModal([] { frmAvvio->imgGuidaClick(); }, [&](QDialog* d) {
+                auto* guida = qobject_cast<TfrmGuida*>(d);
+                QVERIFY(guida);
+                QCOMPARE(guida->parent(), frmAvvio);
+                QCOMPARE(guida->ui->lblTitolo->text(), QStringLiteral("Uno sguardo a Saporello 3.0."));
+                QCOMPARE(guida->ui->txtGuida->toPlainText(),
+                         HelpTexts::generalParagraphs().join(QStringLiteral("\n\n")));
+                QVERIFY(guida->ui->txtGuida->isReadOnly());
+                seen << d;
+            });
+            QVERIFY(shown);
+        }
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen[0].isNull()); // destroyed when its showing ended
+        QVERIFY(seen[1].isNull());
+    }
+
+    void generalHelpTextHasItsParagraphs()
+    {
+        const QString text = HelpTexts::general();
+        QCOMPARE(text.split(QStringLiteral("\r\n\r\n")).size(), 22);
+        QVERIFY(!text.startsWith(QLatin1Char('\r')) && !text.endsWith(QLatin1Char('\n')));
+        QVERIFY(text.contains(QStringLiteral("\"pomodorosalato\" (scritta senza le virgolette)")));
+    }
+
+    void infoAndCreditsAreFreshChildWindows_data()
+    {
+        QTest::addColumn<bool>("info");
+        QTest::newRow("information") << true;
+        QTest::newRow("credits") << false;
+    }
+    void infoAndCreditsAreFreshChildWindows()
+    {
+        QFETCH(bool, info);
+        QList<QPointer<QDialog>> seen;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(whileModal([&] { info ? frmAvvio->imgInfoClick() : frmAvvio->imgCopyrightClick(); },
+                               [&](QDialog* d) {
+                                   QVERIFY(info ? qobject_cast<TfrmInfo*>(d) != nullptr
+                                                : qobject_cast<TfrmSplash*>(d) != nullptr);
+                                   QCOMPARE(d->parent(), frmAvvio);
+                                   seen << d;
+                               }));
+        }
+        QVERIFY(seen[0].isNull() && seen[1].isNull());
+    }
+
+    // Press on the link or its icon turns the link orange, release turns it dark blue,
+    // and a click opens the target.
+    void linkColoursAndTargets_data()
+    {
+        QTest::addColumn<int>("window"); // 0 help, 1 information, 2 credits
+        QTest::addColumn<bool>("onIcon");
+        QTest::newRow("help link") << 0 << false;
+        QTest::newRow("help PDF icon") << 0 << true;
+        QTest::newRow("information link") << 1 << false;
+        QTest::newRow("information mail icon") << 1 << true;
+        QTest::newRow("credits link") << 2 << false;
+        QTest::newRow("credits web icon") << 2 << true;
+    }
+    void linkColoursAndTargets()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, onIcon);
+        std::unique_ptr<QDialog> dialog;
+        QWidget* link = nullptr;
+        QWidget* icon = nullptr;
+        if (window == 0) {
+            auto* d = new TfrmGuida(frmAvvio);
+            link = d->ui->lnkWeb, icon = d->ui->imgPDF, dialog.reset(d);
+        } else if (window == 1) {
+            auto* d = new TfrmInfo(frmAvvio);
+            link = d->ui->lnkWeb, icon = d->ui->imgEmail, dialog.reset(d);
+        } else {
+            auto* d = new TfrmSplash(frmAvvio);
+            link = d->ui->lnkWeb, icon = d->ui->imgWeb, dialog.reset(d);
+        }
+        dialog->show();
+        QWidget* target = onIcon ? icon : link;
+        QCOMPARE(Look::textColour(link), Look::kLinkColour);
+        QTest::mousePress(target, Qt::LeftButton);
+        QCOMPARE(Look::textColour(link), Look::kLinkPressedColour);
+        QVERIFY(m_seams->opener.urls.isEmpty());
+        QTest::mouseRelease(target, Qt::LeftButton);
+        QCOMPARE(Look::textColour(link), Look::kLinkColour);
+        QCOMPARE(m_seams->opener.urls.size(), 1);
+
+        const QUrl url = m_seams->opener.urls.first();
+        if (window == 0) {
+            QCOMPARE(url, QUrl::fromLocalFile(m_seams->path(QStringLiteral("Guida.pdf"))));
+        } else if (window == 1) {
+            QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+            QCOMPARE(url.path(), QStringLiteral("info@saporello.example"));
+            const QUrlQuery q(url);
+            QCOMPARE(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                     QStringLiteral("Software Saporello 3.0"));
+            QCOMPARE(q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+                     QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
+        } else {
+            QCOMPARE(url, QUrl(QStringLiteral("https://www.saporello.example")));
+        }
+    }
+
+    void helpViewerKeepsItsSize()
+    {
+        TfrmGuida guida(frmAvvio);
+        guida.show();
+        QCOMPARE(guida.size(), QSize(670, 572));
+        guida.hide();
+        guida.resize(300, 200);
+        guida.show();
+        QCOMPARE(guida.size(), QSize(670, 572));
+    }
+
+    void startPictureOpensTheWebSite()
+    {
+        QTest::mouseClick(frmAvvio->ui->imgSito, Qt::LeftButton);
+        QCOMPARE(m_seams->opener.urls, (QList<QUrl>{QUrl(QStringLiteral("https://www.saporello.example"))}));
+    }
+
+    void guideInAFolderWithBlanks()
+    {
+        Seams::setProgramFolder(QStringLiteral("/tmp/la mia cartella/Saporello"));
+        TfrmGuida guida(frmAvvio);
+        guida.lnkWebClick();
+        QCOMPARE(m_seams->opener.urls.value(0).toLocalFile(),
+                 QStringLiteral("/tmp/la mia cartella/Saporello/Guida.pdf"));
+    }
+
+    // No shell ever sees the target: whatever a path holds reaches the opener unchanged,
+    // as one local file.
+    void openHandsHostilePathsOverUnchanged_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("quote") << "/tmp/ab\"c.rtf";
+        QTest::newRow("command substitution") << "/tmp/$(touch /tmp/pwned).rtf";
+        QTest::newRow("backquote") << "/tmp/`rm -rf ~`.rtf";
+        QTest::newRow("semicolon") << "/tmp/a; reboot.rtf";
+        QTest::newRow("blanks and accents") << "/tmp/le mie ricette/Pietà è.rtf";
+        QTest::newRow("backslash") << "/tmp/a\\b.rtf";
+    }
+    void openHandsHostilePathsOverUnchanged()
+    {
+        QFETCH(QString, path);
+        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+        QCOMPARE(m_seams->opener.urls.size(), 1);
+        QVERIFY(m_seams->opener.urls.first().isLocalFile());
+        QCOMPARE(m_seams->opener.urls.first().toLocalFile(), path);
+    }
+
+    void openStripsOnlyOneEnclosingPair_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("bare web address") << "https://www.saporello.example" << QUrl("https://www.saporello.example");
+        QTest::newRow("quoted path") << "\"/tmp/a.rtf\"" << QUrl::fromLocalFile("/tmp/a.rtf");
+        QTest::newRow("doubly quoted") << "\"\"/tmp/a.rtf\"\"" << QUrl::fromLocalFile("\"/tmp/a.rtf\"");
+        QTest::newRow("lone quote") << "\"" << QUrl::fromLocalFile("\"");
+    }
+    void openStripsOnlyOneEnclosingPair()
+    {
+        QFETCH(QString, target);
+        QFETCH(QUrl, url);
+        QCOMPARE(TMisc::urlFor(target), url);
+    }
+
+private:
+    std::unique_ptr<SeamsFixture> m_seams;
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
