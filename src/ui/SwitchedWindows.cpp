@@ -1,6 +1,7 @@
 #include "SwitchedWindows.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace SwitchedWindows {
@@ -13,8 +14,12 @@ void handOver(QWidget* from, QWidget* to, Showing how)
 {
     if (!to)
         return;
-    if (how == Maximised)
+    if (how == Maximised) {
+        // The geometry first, for desktops without a window manager that would maximise it.
+        if (QScreen* screen = to->screen())
+            to->setGeometry(screen->availableGeometry());
         to->showMaximized();
+    }
     else
         to->show();
     to->raise();
