@@ -2,9 +2,12 @@
 
 #include "shell/App.h"
 #include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
+#include "shell/Password.h"
 #include "shell/Splash.h"
+#include "ui/SwitchedWindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -29,9 +32,9 @@ void createWindows()
 {
     // The creation order is the program's; each window's creation handler runs at once.
     // The start-up instances of the child windows are never shown: openers make their own.
-    // [1 login window]
+    frmPassword = new TfrmPassword;
     frmAvvio = new TfrmAvvio;
-    // [3 change-password window]
+    frmCambiaPassword = new TfrmCambiaPassword;
     frmGuida = new TfrmGuida;
     frmInfo = new TfrmInfo;
     frmSplash = new TfrmSplash;
@@ -62,8 +65,9 @@ int run(QApplication& app)
     QObject::connect(App::instance(), &App::terminated, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
     createWindows();
-    // [first window]
-    frmAvvio->showMaximized();
+    // The login window is the main window and the only one visible at start; it centres
+    // itself on the screen when it is made.
+    SwitchedWindows::handOver(nullptr, frmPassword);
     return app.exec();
 }
 

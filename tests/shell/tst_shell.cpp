@@ -1,6 +1,7 @@
 // The start window's hand-overs and exits, the help viewer, the information and credits
 // windows, and TMisc.Open.
 #include "support/Fakes.h"
+#include "support/WindowLog.h"
 
 #include "core/HelpTexts.h"
 #include "shell/App.h"
@@ -28,42 +29,6 @@
 
 namespace {
 
-// Records the order in which watched windows are shown and hidden.
-class ShowHideLog : public QObject {
-public:
-    QStringList events;
-    void watch(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show)
-            events << QStringLiteral("show ") + o->objectName();
-        else if (e->type() == QEvent::Hide)
-            events << QStringLiteral("hide ") + o->objectName();
-        return false;
-    }
-};
-
-// Runs `inspect` on the modal dialog that the action opens, then closes it as its
-// "Chiudi" would. Returns whether a dialog was seen.
-bool whileModal(const std::function<void()>& action, const std::function<void(QDialog*)>& inspect)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        seen = true;
-        inspect(dialog);
-        dialog->close();
-    });
-    poll.start();
-    QTimer::singleShot(2000, &poll, &QTimer::stop); // never hang on a dialog that did not come
-    action();
-    return seen;
-}
 
 } // namespace
 

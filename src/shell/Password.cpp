@@ -1,0 +1,188 @@
+#include "Password.h"
+#include "ui_TfrmPassword.h"
+
+#include "core/Crypt.h"
+#include "core/IniFile.h"
+#include "core/TextRules.h"
+#include "shell/App.h"
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "ui/Behaviours.h"
+#include "ui/Look.h"
+#include "ui/Seams.h"
+#include "ui/SwitchedWindows.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <exception>
+
+TfrmPassword* frmPassword = nullptr;
+
+namespace Access {
+namespace {
+
+class FocusFramePainter : public QObject {
+public:
+    explicit FocusFramePainter(QWidget* frame) : QObject(frame) { frame->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QPainter painter(w);
+        const QColor yellow(Qt::yellow);
+        const QColor white(Qt::white);
+        // Four rings from white outside to yellow inside, then the yellow fill.
+        constexpr int kRings = 4;
+        QRect r = w->rect();
+        for (int i = 0; i < kRings; ++i) {
+            const qreal t = qreal(i + 1) / (kRings + 1);
+            const QColor c = QColor::fromRgbF(white.redF() + (yellow.redF() - white.redF()) * t,
+                                              white.greenF() + (yellow.greenF() - white.greenF()) * t,
+                                              white.blueF() + (yellow.blueF() - white.blueF()) * t);
+            painter.fillRect(r, c);
+            r.adjust(1, 1, -1, -1);
+        }
+        painter.fillRect(r, yellow);
+        return false;
+    }
+};
+
+} // namespace
+
+QString filePath()
+{
+    return Seams::programFolder() + QStringLiteral("unins000.dll");
+}
+
+void focusFrameLook(QWidget* frame)
+{
+    new FocusFramePainter(frame);
+}
+
+void fixedCentredWindow(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setFixedSize(window->size());
+    if (QScreen* screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+} // namespace Access
+
+namespace {
+const QString kWrongPassword = QStringLiteral("Attenzione: password errata.");
+const QString kReadError = QStringLiteral(
+    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
+    "Si consiglia di reinstallare il software.");
+} // namespace
+
+TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmPassword>())
+{
+    ui->setupUi(this);
+    Access::fixedCentredWindow(this);
+    Look::centreContainer(this, ui->panContainer);
+    ui->shpSfondo->setStyleSheet(Look::gradientStyle(QColor(0xBE, 0x9C, 0x9C), Qt::white));
+    for (QWidget* w : {ui->shpTitolo, ui->shpAvviso, ui->shpPadlock})
+        w->setStyleSheet(Look::rectangleStyle(Qt::white));
+    for (QLabel* l : {ui->lblRigo01, ui->lblRigo02, ui->lblRigo03, ui->lblRigo04, ui->lblRigo05})
+        l->adjustSize();
+    ui->lblMemory->hide();
+    Access::focusFrameLook(ui->effPassword);
+    Behaviours::focusFrame(ui->txtPassword, ui->effPassword);
+    Look::noDefaultButtons(this);
+
+    ui->txtPassword->installEventFilter(this);
+    connect(ui->txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    connect(ui->btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+}
+
+TfrmPassword::~TfrmPassword() = default;
+
+void TfrmPassword::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmPassword::FormShow()
+{
+    ui->txtPassword->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPassword::closeEvent(QCloseEvent* event)
+{
+    // "Esci" and the window manager both end here: the main window closing ends the program.
+    event->accept();
+    App::terminate();
+}
+
+bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->txtPassword) {
+        if (event->type() == QEvent::KeyPress)
+            return txtPasswordKeyDown(static_cast<QKeyEvent*>(event)->key());
+        if (event->type() == QEvent::KeyRelease)
+            txtPasswordKeyUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPassword::txtPasswordChange()
+{
+    ui->cmdOK->setEnabled(!TextRules::isBlank(ui->txtPassword->text()));
+}
+
+void TfrmPassword::txtPasswordKeyUp()
+{
+    txtPasswordChange();
+}
+
+bool TfrmPassword::txtPasswordKeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    // Return checks a non-blank entry and never moves the focus.
+    if (!TextRules::isBlank(ui->txtPassword->text()))
+        cmdOKClick();
+    return true;
+}
+
+void TfrmPassword::cmdOKClick()
+{
+    bool correct = false;
+    try {
+        const IniFile ini(Access::filePath());
+        ui->lblMemory->setText(ini.readString(Access::kSection, Access::kKey, QString()));
+        ui->lblMemory->setText(TCrypt::Desencripta(ui->lblMemory->text()));
+        correct = TextRules::trim(ui->lblMemory->text())
+                  == TextRules::trim(TextRules::upperAZ(ui->txtPassword->text()));
+    } catch (const std::exception&) {
+        Seams::prompter().plain(this, kReadError);
+        return;
+    }
+    if (correct) {
+        SwitchedWindows::handOver(this, frmAvvio, SwitchedWindows::Maximised);
+        return;
+    }
+    Seams::prompter().message(this, Seams::MessageKind::Warning, kWrongPassword);
+    ui->txtPassword->clear();
+    ui->txtPassword->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPassword::cmdEsciClick()
+{
+    close(); // closeEvent ends the program
+}
+
+void TfrmPassword::btnCambiaPasswordClick()
+{
+    SwitchedWindows::handOver(this, frmCambiaPassword);
+}
