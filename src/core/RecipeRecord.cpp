@@ -1,6 +1,7 @@
 #include "RecipeRecord.h"
 
 #include "Cp1252.h"
+#include "RecordFile.h"
 #include "TextRules.h"
 
 #include <cstring>
@@ -42,12 +43,7 @@ void setText(QByteArray& record, Field f, const QString& value)
 
 std::optional<bool> flag(const char* record)
 {
-    const QString t = trimmedText(record, Segnalata);
-    if (t == QStringLiteral("Sì"))
-        return true;
-    if (t == QStringLiteral("No"))
-        return false;
-    return std::nullopt;
+    return FlagField::fromText(trimmedText(record, Segnalata));
 }
 
 bool isFlagged(const char* record)

@@ -18,6 +18,8 @@ namespace {
                            .toStdString());
 }
 
+RecordFile::SyncFunction g_sync = nullptr;
+
 bool lockRefusedByFileSystem(int err)
 {
     return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == ENOSYS;
@@ -117,7 +119,7 @@ void RecordFile::write(const QByteArray& buffer)
             fail(QStringLiteral("cannot write"), m_path, n < 0 ? errno : EIO);
         done += n;
     }
-    if (::fdatasync(m_fd) != 0)
+    if ((g_sync ? g_sync(m_fd) : ::fdatasync(m_fd)) != 0)
         fail(QStringLiteral("cannot flush"), m_path, errno);
     ++m_index;
 }
@@ -159,3 +161,77 @@ void RecordFile::close()
     if (::close(fd) != 0)
         fail(QStringLiteral("cannot close"), m_path, errno);
 }
+
+void RecordFile::setSyncFunction(SyncFunction sync)
+{
+    g_sync = sync;
+}
+
+namespace RecordPosition {
+
+qint64 fromText(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && text.at(e - 1).unicode() <= 32)
+        --e;
+    if (b == e)
+        return 0;
+    qint64 value = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9' || value > (qint64(1) << 40))
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value > 0 ? value : -1;
+}
+
+QString toText(qint64 position)
+{
+    return position > 0 ? QString::number(position) : QString();
+}
+
+} // namespace RecordPosition
+
+namespace FlagField {
+
+std::optional<bool> fromText(const QString& trimmed)
+{
+    if (trimmed == kYes)
+        return true;
+    if (trimmed == kNo)
+        return false;
+    return std::nullopt;
+}
+
+} // namespace FlagField
+
+namespace ArchiveNavigation {
+
+Step decide(Command command, qint64 count, qint64 position)
+{
+    switch (command) {
+    case Command::First:
+        return count == 0 ? Step{Step::EmptyArchive} : Step{Step::Load, 1};
+    case Command::Last:
+        return count == 0 ? Step{Step::EmptyArchive} : Step{Step::Load, count};
+    case Command::Next:
+        // A new card counts as position 0, so it moves to record 1.
+        if (count == 0)
+            return Step{Step::EmptyArchiveNewCard};
+        return position < count ? Step{Step::Load, position + 1} : Step{Step::Stay};
+    case Command::Previous:
+        // The first record is tested before the count: there, even an empty archive
+        // shows nothing.
+        if (position == 1)
+            return Step{Step::Stay};
+        if (count == 0)
+            return Step{Step::EmptyArchive};
+        return Step{Step::Load, position == 0 ? 1 : position - 1};
+    }
+    return Step{Step::Stay};
+}
+
+} // namespace ArchiveNavigation

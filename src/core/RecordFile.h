@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // Why an archive action failed; the window that started the action chooses the message.
@@ -49,6 +50,11 @@ public:
     // For tests and tools: whether the last open had to go on without a lock.
     bool locked() const { return m_locked; }
 
+    // Tests replace the flush to disk to watch it or to make it fail (return -1 and set
+    // errno); nullptr restores fdatasync.
+    using SyncFunction = int (*)(int fd);
+    static void setSyncFunction(SyncFunction sync);
+
 private:
     QString m_path;
     int m_recordSize;
@@ -56,3 +62,40 @@ private:
     qint64 m_index = 0;
     bool m_locked = false;
 };
+
+// The record position shown by an archive window: the 1-based index of its record, as
+// decimal digits; the empty text is a new card, which has no record yet.
+namespace RecordPosition {
+// 0 for a blank text (a new card), -1 for a text that is not a position.
+qint64 fromText(const QString& text);
+QString toText(qint64 position);
+} // namespace RecordPosition
+
+// The flag field of both archives reads "Sì" or "No"; any other text is no value, and
+// the card's check box then keeps its tick.
+namespace FlagField {
+inline const QString kYes = QStringLiteral("S\u00EC");
+inline const QString kNo = QStringLiteral("No");
+std::optional<bool> fromText(const QString& trimmed);
+} // namespace FlagField
+
+// Where the four navigation commands of an archive window lead, given the record count
+// and the card's position (0 for a new card).
+namespace ArchiveNavigation {
+
+enum class Command { First, Previous, Next, Last };
+
+struct Step {
+    enum Kind {
+        Load,         // read and show the record at `position`
+        Stay,         // at an end of the archive: nothing happens, nothing is shown
+        EmptyArchive, // the empty archive notice; the card stays as it is
+        EmptyArchiveNewCard, // the same, and the card becomes a new card (Next)
+    } kind;
+    qint64 position = 0;
+    bool operator==(const Step&) const = default;
+};
+
+Step decide(Command command, qint64 count, qint64 position);
+
+} // namespace ArchiveNavigation

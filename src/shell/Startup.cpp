@@ -7,6 +7,9 @@
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
+#include "recipes/Ricette.h"
+#include "recipes/RicetteSegnalate.h"
+#include "recipes/TrovaRicette.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QApplication>
@@ -38,15 +41,15 @@ void createWindows()
     frmGuida = new TfrmGuida;
     frmInfo = new TfrmInfo;
     frmSplash = new TfrmSplash;
-    // [7 recipe archive window]
+    frmRicette = new TfrmRicette;
     // [8 camera window]
     // [9 photo zoom window]
     // [10 attachments window]
     // [11 recipe export window]
     // [12 recipe card print window]
     // [13 RTF export window]
-    // [14 flagged recipes window]
-    // [15 recipe search window]
+    frmRicetteSegnalate = new TfrmRicetteSegnalate;
+    frmTrovaRicette = new TfrmTrovaRicette;
     // [16 menu archive window]
     // [17 flagged menus window]
     // [18 menu search window]

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 namespace Behaviours {
@@ -33,6 +34,9 @@ public:
     FocusFrameFilter(QWidget* edit, QWidget* frame) : QObject(edit), m_frame(frame) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // While a window is torn down its edit may lose the focus after the frame is gone.
+        if (!m_frame)
+            return false;
         if (event->type() == QEvent::FocusIn)
             m_frame->setVisible(true);
         else if (event->type() == QEvent::FocusOut)
@@ -41,7 +45,7 @@ public:
     }
 
 private:
-    QWidget* m_frame;
+    QPointer<QWidget> m_frame;
 };
 
 class ReturnFilter : public QObject {

@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace Look {
@@ -85,6 +86,16 @@ void setPicture(QLabel* label, const QString& name)
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
+    // A widget whose font comes from a style sheet takes its colour from there too.
+    QString css = widget->styleSheet();
+    static const QRegularExpression colourRule(QStringLiteral("(^|;|\\s)color:[^;]*;?"));
+    css.remove(colourRule);
+    if (!css.isEmpty() || widget->styleSheet() != css) {
+        css = css.trimmed();
+        if (!css.isEmpty() && !css.endsWith(QLatin1Char(';')))
+            css += QLatin1Char(';');
+        widget->setStyleSheet(css + QStringLiteral(" color: %1;").arg(colour.name()));
+    }
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, colour);
     p.setColor(QPalette::Text, colour);

@@ -1,0 +1,116 @@
+#include "ListLine.h"
+
+#include "Cp1252.h"
+#include "RecipeRecord.h"
+#include "TextRules.h"
+
+#include <algorithm>
+
+QString LeftStr(const QString& text, quint16 n)
+{
+    return TextRules::leftStr(text, n);
+}
+
+namespace ListLine {
+namespace {
+
+// Trimming of the archive rules on bytes: a byte of 32 or less is a character of code 32
+// or less in Windows-1252, and every other byte a character above it.
+std::string_view trimBytes(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string_view recipeRaw(const char* record, int field)
+{
+    return RecipeRecord::rawText(record, RecipeRecord::Field(field));
+}
+
+} // namespace
+
+Layout::Layout(QList<Piece> pieces, RawField rawField) : m_rawField(rawField)
+{
+    for (const Piece& p : pieces) {
+        if (p.kind == Piece::Label) {
+            const QByteArray bytes = Cp1252::encode(p.label);
+            m_parts.append({std::string(bytes.constData(), size_t(bytes.size())), -1, 0});
+        } else {
+            m_parts.append({{}, p.field, p.kind == Piece::Padded ? int(p.width) : -1});
+        }
+    }
+}
+
+void Layout::buildBytes(const char* record, std::string& out) const
+{
+    out.clear();
+    for (const Part& part : m_parts) {
+        if (part.field < 0) {
+            out += part.label;
+            continue;
+        }
+        const std::string_view text = trimBytes(m_rawField(record, part.field));
+        if (part.width < 0) {
+            out += text;
+        } else {
+            const size_t w = size_t(part.width);
+            const size_t n = std::min(text.size(), w);
+            out.append(text.data(), n);
+            out.append(w - n, ' ');
+        }
+    }
+}
+
+QString Layout::build(const char* record) const
+{
+    std::string bytes;
+    buildBytes(record, bytes);
+    return Cp1252::decode(bytes);
+}
+
+const Layout& recipeLayout()
+{
+    using R = RecipeRecord::Field;
+    static const Layout layout({
+        Piece::padded(R::Nome, 40),
+        Piece::text(QStringLiteral("  Portata: ")),
+        Piece::padded(R::Portata, 24),
+        Piece::text(QStringLiteral("  Nazione: ")),
+        Piece::padded(R::Nazionalita, 24),
+        Piece::text(QStringLiteral("  kcal: ")),
+        Piece::padded(R::Calorie, 10),
+        Piece::text(QStringLiteral(" Prezzo: € ")),
+        Piece::whole(R::Prezzo),
+    }, recipeRaw);
+    return layout;
+}
+
+QString recipeListLine(const char* record)
+{
+    return recipeLayout().build(record);
+}
+
+int compare(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = TextRules::upperAZ(pa[i].unicode());
+        const char16_t cb = TextRules::upperAZ(pb[i].unicode());
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void sort(QStringList& lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), less);
+}
+
+} // namespace ListLine

@@ -1,0 +1,66 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+
+// The one-line texts of the list windows, built from one record alone.
+
+// The first n characters of text, or all of it when it is shorter.
+QString LeftStr(const QString& text, quint16 n);
+
+namespace ListLine {
+
+// The bytes of one text field of a record, in the archive's code page, untrimmed.
+using RawField = std::string_view (*)(const char* record, int field);
+
+// One piece of a line: a fixed label, a field padded with blanks or cut to a width, or a
+// field trimmed and taken whole.
+struct Piece {
+    enum Kind { Label, Padded, Whole } kind;
+    QString label; // Label only
+    int field = -1; // Padded and Whole
+    quint16 width = 0; // Padded only
+
+    static Piece text(const QString& label) { return {Label, label, -1, 0}; }
+    static Piece padded(int field, quint16 width) { return {Padded, {}, field, width}; }
+    static Piece whole(int field) { return {Whole, {}, field, 0}; }
+};
+
+// How the lines of one archive are built. Both archives store one Windows-1252 byte per
+// character, so a line is built on the record's bytes, and only the fields of the line
+// are read.
+class Layout {
+public:
+    Layout(QList<Piece> pieces, RawField rawField);
+
+    // The line in the archive's code page, written into `out` (reused from call to call).
+    void buildBytes(const char* record, std::string& out) const;
+    QString build(const char* record) const;
+
+    RawField rawField() const { return m_rawField; }
+
+private:
+    struct Part {
+        std::string label; // encoded label, or empty for a field
+        int field;
+        int width; // -1: whole
+    };
+    QList<Part> m_parts;
+    RawField m_rawField;
+};
+
+// The line of a recipe record: name 40, course 24, nationality 24, calories 10, price whole.
+const Layout& recipeLayout();
+QString recipeListLine(const char* record);
+
+// Order of the lists: character by character by UTF-16 code unit, with a-z compared as
+// A-Z; a line that begins a longer one comes first.
+int compare(const QString& a, const QString& b);
+inline bool less(const QString& a, const QString& b) { return compare(a, b) < 0; }
+// Sorts the lines into list order; lines that compare equal keep the order they came in.
+void sort(QStringList& lines);
+
+} // namespace ListLine

@@ -1,0 +1,72 @@
+#pragma once
+#include "ListLine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the list windows do with their archive and their lines: the criteria search, the
+// flagged list, the line lookup and find in list. Every pass opens the archive (creating
+// it empty when it is missing), reads it from the first record to the last in large
+// blocks, decodes only the fields it needs, and closes it again; nothing is kept between
+// passes. Failures to open or read throw ArchiveError.
+namespace ListSearch {
+
+// What the operations need to know of one archive file.
+struct Archive {
+    QString fileName; // in the program folder
+    int recordSize;
+    const ListLine::Layout* line;
+    bool (*isFlagged)(const char* record);
+};
+const Archive& recipeArchive();
+
+// One criterion of a search window: the text of its edit, as typed, and its field.
+struct Criterion {
+    int field;
+    QString text;
+};
+
+// The criteria that take part: those that are not blank.
+int takingPart(const QList<Criterion>& criteria);
+
+// The lines of the records in which every criterion that takes part is found, in file
+// order; with no criterion taking part, the lines of all records. A criterion is found
+// when its text as typed, blanks included, occurs in its field as stored, untrimmed, with
+// only A-Z folded to a-z on both sides; nothing is found in an empty field.
+QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria);
+
+// Appends the line of every flagged record, in file order. On a failure the lines added
+// before it stay in `lines`.
+void flaggedLines(const QString& path, const Archive& archive, QStringList& lines);
+
+// Runs `load` on every record whose line, trimmed, equals the trimmed selected line, in
+// file order, so that of several records with the same line the last stays loaded.
+// Returns how many records matched.
+using LoadAction = std::function<void(const char* record, qint64 position)>;
+int lineLookup(const QString& path, const Archive& archive, const QString& selectedLine, const LoadAction& load);
+
+// Find in list. `selected` is the selected line's index or -1. The outcome is the line to
+// select (-1: none) and the new last find text; an empty list changes nothing and asks
+// for the empty list notice.
+struct FindResult {
+    bool emptyList = false;
+    int selected = -1;
+    QString lastFindText;
+};
+FindResult findInList(const QStringList& lines, int selected, const QString& findText,
+                      const QString& lastFindText);
+
+// The last find text of one list window class: shared by all its windows for the life of
+// the program.
+struct LastFindText {
+    QString text;
+};
+
+// The notices of the list windows.
+QString emptyListNotice();
+QString archiveAccessError();
+
+} // namespace ListSearch

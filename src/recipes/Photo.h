@@ -1,0 +1,33 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// The recipe photo: how a picture fits its frame, the built-in placeholder, and the photo
+// file of a card (a JPEG in the program folder named after the card's record position).
+namespace Photo {
+
+// The card's photo frame, and the size of the placeholder.
+inline constexpr QSize kFrame{366, 274};
+
+// Where a picture of the given size is drawn inside `area`: centred, at its own size when
+// it fits, otherwise scaled down by one factor, proportions kept. Never enlarged.
+QRect fitRect(const QSize& picture, const QRect& area);
+
+// The photo placeholder: a plated pasta dish, 366 x 274, on an opaque background.
+QImage placeholder();
+
+struct Loaded {
+    QImage image;     // null when the file is missing, unreadable or holds no picture
+    QByteArray bytes; // the file as read, when the image is not null
+};
+Loaded load(const QString& path);
+
+// Writes a photo file, replacing any file at `path` only once the new one is complete.
+// `fileBytes`, when given, are written as they are (a photo that came unchanged from its
+// file is never encoded again); otherwise the image is encoded as JPEG. False on failure.
+bool save(const QString& path, const QImage& image, const QByteArray& fileBytes = {});
+
+} // namespace Photo

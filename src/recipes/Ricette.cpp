@@ -1,0 +1,485 @@
+#include "Ricette.h"
+#include "ui_TfrmGuida.h"
+#include "ui_TfrmRicette.h"
+#include "ui_TfrmTrovaRicette.h"
+
+#include "core/Formats.h"
+#include "core/HelpTexts.h"
+#include "core/RecipeRecord.h"
+#include "core/RecordFile.h"
+#include "core/TextRules.h"
+#include "recipes/MemoText.h"
+#include "recipes/Photo.h"
+#include "recipes/RicetteSegnalate.h"
+#include "recipes/TrovaRicette.h"
+#include "shell/Avvio.h"
+#include "shell/Guida.h"
+#include "ui/Behaviours.h"
+#include "ui/Look.h"
+#include "ui/Seams.h"
+#include "ui/SwitchedWindows.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+#include <exception>
+
+TfrmRicette* frmRicette = nullptr;
+
+namespace {
+
+using RecipeRecord::Field;
+using Seams::MessageKind;
+
+const QString kJoin = QStringLiteral("\n\r\n\r");
+const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kMissingName =
+    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome della ricetta.");
+const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kDuplicateRefused = QStringLiteral(
+    "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
+const QString kDuplicated =
+    QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.") + kJoin
+    + QStringLiteral("Al termine premere Salva per inserire la scheda in archivio.");
+const QString kAccessError =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.") + kJoin
+    + QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kPhotoNotSaved = QStringLiteral("Attenzione: non è stato possibile salvare la foto della scheda.");
+
+constexpr int kMemoLimit = RecipeRecord::capacity(RecipeRecord::Ingredienti);
+static_assert(kMemoLimit == RecipeRecord::capacity(RecipeRecord::Preparazione));
+
+QString archivePath()
+{
+    return Seams::programFolder() + QLatin1String(RecipeRecord::kFileName);
+}
+
+// Which control of the card shows which field, in record order; exactly one of the three
+// controls is set.
+struct Binding {
+    Field field;
+    QLineEdit* edit = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    QLabel* label = nullptr;
+};
+
+QList<Binding> bindings(const Ui::TfrmRicette& ui)
+{
+    using namespace RecipeRecord;
+    return {
+        {Nome, ui.txtNome},
+        {Portata, ui.txtPortata},
+        {Nazionalita, ui.txtNazionalita},
+        {Difficolta, ui.txtDifficolta},
+        {Vino, ui.txtVino},
+        {Tempo, ui.txtTempo},
+        {Calorie, ui.txtCalorie},
+        {Ingredienti, nullptr, ui.txtIngredienti},
+        {Preparazione, nullptr, ui.txtPreparazione},
+        {Descrizione, ui.txtDescrizione},
+        {Prezzo, ui.txtPrezzo},
+        {Fonte, ui.txtFonte},
+        {Servizio, ui.txtServizio},
+        {Note, ui.txtNote},
+        {File01, nullptr, nullptr, ui.lblFile01},
+        {File02, nullptr, nullptr, ui.lblFile02},
+        {File03, nullptr, nullptr, ui.lblFile03},
+        {Desc01, nullptr, nullptr, ui.lblDesc01},
+        {Desc02, nullptr, nullptr, ui.lblDesc02},
+        {Desc03, nullptr, nullptr, ui.lblDesc03},
+    };
+}
+
+QString controlText(const Binding& b)
+{
+    if (b.edit)
+        return b.edit->text();
+    if (b.memo)
+        return MemoText::text(b.memo);
+    return b.label->text();
+}
+
+void setControlText(const Binding& b, const QString& text)
+{
+    if (b.edit)
+        b.edit->setText(text);
+    else if (b.memo)
+        b.memo->setPlainText(text);
+    else
+        b.label->setText(text);
+}
+
+void showPlaceholder(Ui::TfrmRicette& ui)
+{
+    ui.imgFoto->setImage(ui.imgBianco->image());
+}
+
+void clearAttachments(Ui::TfrmRicette& ui)
+{
+    for (QLabel* l : {ui.lblFile01, ui.lblFile02, ui.lblFile03, ui.lblDesc01, ui.lblDesc02, ui.lblDesc03})
+        l->clear();
+}
+
+} // namespace
+
+TfrmRicette::TfrmRicette(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmRicette>())
+{
+    ui->setupUi(this);
+    Look::verticalGradient(this, QColor(0x42, 0x7A, 0xA8), Qt::white);
+    Look::centreContainer(this, ui->panContainer);
+    Look::noDefaultButtons(this);
+
+    // The areas, back to front; each has a border of its own fill unless told.
+    const QColor white = Qt::white;
+    const QColor section(0xC8, 0xD6, 0xE3), field(0xE3, 0xEA, 0xF1);
+    ui->shpContainer->setStyleSheet(Look::gradientStyle(QColor(0x42, 0x7A, 0xA8), white, white));
+    for (QFrame* f : {ui->shpEsci, ui->shpRiepiloghi, ui->shpRecord, ui->shpAnteprima, ui->shpStampa,
+                      ui->shpNuovo, ui->shpSfondo00, ui->bkgSegnalata})
+        f->setStyleSheet(Look::rectangleStyle(white));
+    ui->shpSezione01->setStyleSheet(Look::rectangleStyle(section, white));
+    ui->shpInfo->setStyleSheet(Look::rectangleStyle(QColor(0x30, 0x30, 0xDD)));
+    ui->shpFoto->setStyleSheet(Look::rectangleStyle(QColor(0xD3, 0xE2, 0xEE)));
+    for (QFrame* f : {ui->shpSfondo02, ui->shpSfondo03, ui->shpSfondo01})
+        f->setStyleSheet(Look::rectangleStyle(field));
+
+    ui->imgBianco->setImage(Photo::placeholder());
+    showPlaceholder(*ui);
+
+    connect(ui->cmdNuovo, &PictureButton::clicked, this, &TfrmRicette::cmdNuovoClick);
+    connect(ui->cmdSalva, &PictureButton::clicked, this, &TfrmRicette::cmdSalvaClick);
+    connect(ui->cmdDuplica, &PictureButton::clicked, this, &TfrmRicette::cmdDuplicaClick);
+    connect(ui->cmdPrimo, &PictureButton::clicked, this, &TfrmRicette::cmdPrimoClick);
+    connect(ui->cmdIndietro, &PictureButton::clicked, this, &TfrmRicette::cmdIndietroClick);
+    connect(ui->cmdAvanti, &PictureButton::clicked, this, &TfrmRicette::cmdAvantiClick);
+    connect(ui->cmdUltimo, &PictureButton::clicked, this, &TfrmRicette::cmdUltimoClick);
+    connect(ui->cmdTrova, &PictureButton::clicked, this, &TfrmRicette::cmdTrovaClick);
+    connect(ui->cmdSegnalate, &PictureButton::clicked, this, &TfrmRicette::cmdSegnalateClick);
+    connect(ui->cmdStampa, &PictureButton::clicked, this, &TfrmRicette::cmdStampaClick);
+    connect(ui->cmdWord, &PictureButton::clicked, this, &TfrmRicette::cmdWordClick);
+    connect(ui->cmdEsporta, &PictureButton::clicked, this, &TfrmRicette::cmdEsportaClick);
+    connect(ui->cmdFile, &PictureButton::clicked, this, &TfrmRicette::cmdFileClick);
+    connect(ui->cmdEsci, &PictureButton::clicked, this, &TfrmRicette::cmdEsciClick);
+    connect(ui->cmdGuida, &PictureButton::clicked, this, &TfrmRicette::cmdGuidaClick);
+
+    const QList<std::pair<QWidget*, QString>> hints = {
+        {ui->cmdNuovo, QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
+        {ui->cmdDuplica,
+         QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti.")},
+        {ui->cmdSalva, QStringLiteral("Salva la scheda corrente in archivio.")},
+        {ui->cmdTrova, QStringLiteral("Trova una scheda in archivio.")},
+        {ui->cmdFile, QStringLiteral("Allega file alla scheda corrente.")},
+        {ui->cmdStampa, QStringLiteral("Stampa la scheda corrente.")},
+        {ui->cmdWord, QStringLiteral("Esporta la scheda corrente in un documento in formato RTF.")},
+        {ui->cmdPrimo, QStringLiteral("Visualizza la prima scheda in archivio.")},
+        {ui->cmdIndietro, QStringLiteral("Visualizza la scheda precedente in archivio.")},
+        {ui->cmdAvanti, QStringLiteral("Visualizza la scheda successiva in archivio.")},
+        {ui->cmdUltimo, QStringLiteral("Visualizza l'ultima scheda in archivio.")},
+        {ui->cmdEsporta, QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel.")},
+        {ui->cmdSegnalate, QStringLiteral("Visualizza il riepilogo delle ricette segnalate.")},
+        {ui->cmdGuida, QStringLiteral("Visualizza la guida in linea.")},
+        {ui->cmdEsci, QStringLiteral("Esci dalla schermata di lavoro corrente.")},
+        {ui->btnZoomFoto, QStringLiteral("Visualizza la foto nelle sue dimensioni reali.")},
+        {ui->btnCancFoto, QStringLiteral("Cancella la foto.")},
+        {ui->btnCaricaFoto, QStringLiteral("Carica una foto esistente.")},
+        {ui->btnAcquisisciFoto, QStringLiteral("Acquisisci la foto da WebCam.")},
+        {ui->btnSalvaFoto, QStringLiteral("Salva la foto su disco.")},
+        {ui->chkSegnalata, QStringLiteral("Spunta questa casella per segnalare la ricetta.")},
+    };
+    const QList<QWidget*> background = {
+        this, ui->panContainer, ui->shpContainer, ui->shpNuovo, ui->shpStampa, ui->shpAnteprima,
+        ui->shpRecord, ui->shpRiepiloghi, ui->shpEsci, ui->shpSezione01, ui->shpSfondo00,
+        ui->shpSfondo01, ui->shpSfondo02, ui->shpSfondo03, ui->shpFoto, ui->imgFoto, ui->bkgSegnalata,
+    };
+    Behaviours::statusHints(ui->panInfo, hints, {});
+    // Only a move of the mouse over the background empties the line: the window
+    // appearing under a resting pointer leaves it as it is.
+    for (QWidget* w : background) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    // A move over a control with a hint, or over one that keeps the line, must not reach
+    // the panel behind it, which would empty the line. Captions let it through: they
+    // stand on the background.
+    for (const auto& [w, hint] : hints)
+        w->setAttribute(Qt::WA_NoMousePropagation);
+    for (QWidget* w : {static_cast<QWidget*>(ui->txtIngredienti), static_cast<QWidget*>(ui->txtPreparazione),
+                       static_cast<QWidget*>(ui->icoSegnalata), static_cast<QWidget*>(ui->shpInfo),
+                       static_cast<QWidget*>(ui->panInfo)})
+        w->setAttribute(Qt::WA_NoMousePropagation);
+    for (const Binding& b : bindings(*ui))
+        if (b.edit)
+            b.edit->setAttribute(Qt::WA_NoMousePropagation);
+    // The captions and the position are only painted on the background: the mouse over
+    // them is over the background.
+    for (QLabel* caption : ui->panContainer->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (caption->objectName().startsWith(QLatin1String("lbl")))
+            caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Behaviours::returnOrder({
+        {ui->txtNome, ui->txtPortata},
+        {ui->txtPortata, ui->txtNazionalita},
+        {ui->txtNazionalita, ui->txtDifficolta},
+        {ui->txtDifficolta, ui->txtVino},
+        {ui->txtVino, ui->txtTempo},
+        {ui->txtTempo, ui->txtCalorie},
+        {ui->txtCalorie, ui->txtIngredienti},
+        {ui->txtDescrizione, ui->txtPreparazione},
+        {ui->txtPrezzo, ui->txtFonte},
+        {ui->txtFonte, ui->txtServizio},
+        {ui->txtServizio, ui->txtNote},
+        {ui->txtNote, ui->txtNome},
+    });
+
+    SwitchedWindows::setRecipeArchive(this);
+    FormCreate();
+}
+
+TfrmRicette::~TfrmRicette()
+{
+    if (SwitchedWindows::recipeArchive() == this)
+        SwitchedWindows::setRecipeArchive(nullptr);
+}
+
+void TfrmRicette::FormCreate()
+{
+    Formats::applyProcessSettings();
+    // Each edit takes as many characters as its field holds; so do the memos, which
+    // would otherwise lose the rest at Salva without a word.
+    for (const Binding& b : bindings(*ui)) {
+        if (b.edit)
+            b.edit->setMaxLength(RecipeRecord::capacity(b.field));
+        else if (b.memo)
+            MemoText::limit(b.memo, kMemoLimit);
+    }
+}
+
+void TfrmRicette::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Only the program's own showing (the hand-over) starts a new card; the window coming
+    // back from the task bar keeps its card.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TfrmRicette::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType())
+        FormMouseMove();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmRicette::FormMouseMove()
+{
+    ui->panInfo->clear();
+}
+
+void TfrmRicette::FormShow()
+{
+    subNuovoRecord();
+}
+
+void TfrmRicette::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    SwitchedWindows::handOver(this, frmAvvio, SwitchedWindows::Maximised);
+}
+
+void TfrmRicette::cmdEsciClick()
+{
+    close();
+}
+
+void TfrmRicette::cmdNuovoClick()
+{
+    subNuovoRecord();
+}
+
+void TfrmRicette::showRecord(const QByteArray& record, qint64 position)
+{
+    if (record.size() != RecipeRecord::kSize)
+        return;
+    const char* r = record.constData();
+    for (const Binding& b : bindings(*ui))
+        setControlText(b, RecipeRecord::trimmedText(r, b.field));
+    if (const std::optional<bool> flagged = RecipeRecord::flag(r))
+        ui->chkSegnalata->setChecked(*flagged);
+    ui->lblPosizione->setText(RecordPosition::toText(position));
+    // The photo file is found by the position just shown.
+    subApriFoto();
+}
+
+QByteArray TfrmRicette::cardRecord() const
+{
+    // Built from zeros: whatever follows a text's NUL in its slot is zero.
+    QByteArray record = RecipeRecord::emptyRecord();
+    for (const Binding& b : bindings(*ui))
+        RecipeRecord::setText(record, b.field, controlText(b));
+    RecipeRecord::setFlag(record, ui->chkSegnalata->isChecked());
+    return record;
+}
+
+void TfrmRicette::navigate(ArchiveNavigation::Command command)
+{
+    using ArchiveNavigation::Step;
+    try {
+        const qint64 position = RecordPosition::fromText(ui->lblPosizione->text());
+        if (position < 0)
+            throw ArchiveError("the card's position is not a record position");
+        // The whole record is read and the file closed before any control changes, so a
+        // failure leaves the card as it was.
+        QByteArray record;
+        Step step{Step::Stay};
+        {
+            RecordFile file(archivePath(), RecipeRecord::kSize);
+            step = ArchiveNavigation::decide(command, file.count(), position);
+            if (step.kind == Step::Load) {
+                file.seek(step.position - 1);
+                file.read(record);
+            }
+            file.close();
+        }
+        switch (step.kind) {
+        case Step::Load:
+            showRecord(record, step.position);
+            break;
+        case Step::Stay:
+            break;
+        case Step::EmptyArchiveNewCard:
+            ui->lblPosizione->clear();
+            [[fallthrough]];
+        case Step::EmptyArchive:
+            Seams::prompter().message(this, MessageKind::Information, kEmptyArchive);
+            break;
+        }
+    } catch (const std::exception&) {
+        Seams::prompter().message(this, MessageKind::Error, kAccessError);
+    }
+}
+
+void TfrmRicette::cmdPrimoClick() { navigate(ArchiveNavigation::Command::First); }
+void TfrmRicette::cmdIndietroClick() { navigate(ArchiveNavigation::Command::Previous); }
+void TfrmRicette::cmdAvantiClick() { navigate(ArchiveNavigation::Command::Next); }
+void TfrmRicette::cmdUltimoClick() { navigate(ArchiveNavigation::Command::Last); }
+
+void TfrmRicette::cmdSalvaClick()
+{
+    try {
+        if (TextRules::isBlank(ui->txtNome->text())) {
+            Seams::prompter().message(this, MessageKind::Warning, kMissingName);
+            ui->txtNome->setFocus();
+            return;
+        }
+        const qint64 position = RecordPosition::fromText(ui->lblPosizione->text());
+        if (position < 0)
+            throw ArchiveError("the card's position is not a record position");
+        const QByteArray record = cardRecord();
+
+        RecordFile file(archivePath(), RecipeRecord::kSize);
+        const qint64 count = file.count();
+        // A saved card whose record is no longer in the file (the file was shortened
+        // outside the program) is not written past its end.
+        if (position > count)
+            throw ArchiveError("the card's record lies beyond the end of the archive");
+        file.seek(position > 0 ? position - 1 : count);
+        file.write(record); // on the disk when it returns
+        ui->lblPosizione->setText(RecordPosition::toText(file.index()));
+        file.close();
+
+        const bool photoSaved = subSalvaFoto();
+        Seams::prompter().message(this, MessageKind::Information, position > 0 ? kUpdated : kInserted);
+        if (!photoSaved)
+            Seams::prompter().message(this, MessageKind::Warning, kPhotoNotSaved);
+    } catch (const std::exception&) {
+        Seams::prompter().plain(this, kAccessError);
+    }
+}
+
+void TfrmRicette::cmdDuplicaClick()
+{
+    try {
+        if (TextRules::isBlank(ui->lblPosizione->text())) {
+            Seams::prompter().message(this, MessageKind::Warning, kDuplicateRefused);
+            return;
+        }
+        clearAttachments(*ui);
+        ui->lblPosizione->clear();
+        showPlaceholder(*ui);
+        ui->txtNome->setFocus();
+        Seams::prompter().message(this, MessageKind::Information, kDuplicated);
+    } catch (const std::exception&) {
+        Seams::prompter().message(this, MessageKind::Error, kAccessError);
+    }
+}
+
+// The child windows open from here once they exist.
+void TfrmRicette::cmdTrovaClick()
+{
+    auto* w = new TfrmTrovaRicette(this);
+    w->ui->lblMemory->setText(QStringLiteral("ricette"));
+    w->exec();
+    delete w;
+}
+
+void TfrmRicette::cmdSegnalateClick()
+{
+    auto* w = new TfrmRicetteSegnalate(this);
+    w->exec();
+    delete w;
+}
+
+void TfrmRicette::cmdStampaClick() {}
+void TfrmRicette::cmdWordClick() {}
+void TfrmRicette::cmdEsportaClick() {}
+void TfrmRicette::cmdFileClick() {}
+
+void TfrmRicette::cmdGuidaClick()
+{
+    auto* guida = new TfrmGuida(this);
+    guida->ui->lblTitolo->setText(QStringLiteral("Applicazione Archivio Ricette."));
+    guida->ui->txtGuida->setPlainText(HelpTexts::recipeArchive());
+    guida->exec();
+    delete guida;
+}
+
+void subNuovoRecord()
+{
+    if (!frmRicette)
+        return;
+    Ui::TfrmRicette& ui = *frmRicette->ui;
+    for (const Binding& b : bindings(ui))
+        setControlText(b, QString());
+    ui.chkSegnalata->setChecked(false);
+    showPlaceholder(ui);
+    ui.lblPosizione->clear();
+    ui.txtNome->setFocus();
+}
+
+QString photoPath()
+{
+    if (!frmRicette)
+        return QString();
+    return Seams::programFolder() + TextRules::trim(frmRicette->ui->lblPosizione->text()) + QStringLiteral(".jpg");
+}
+
+void subApriFoto()
+{
+    if (!frmRicette)
+        return;
+    Ui::TfrmRicette& ui = *frmRicette->ui;
+    const Photo::Loaded photo = TextRules::isBlank(ui.lblPosizione->text()) ? Photo::Loaded{}
+                                                                             : Photo::load(photoPath());
+    if (photo.image.isNull())
+        showPlaceholder(ui);
+    else
+        ui.imgFoto->setImage(photo.image, photo.bytes);
+}
+
+bool subSalvaFoto()
+{
+    if (!frmRicette || TextRules::isBlank(frmRicette->ui->lblPosizione->text()))
+        return false;
+    const PhotoView* foto = frmRicette->ui->imgFoto;
+    return Photo::save(photoPath(), foto->image(), foto->fileBytes());
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "core/ListSearch.h"
+#include "core/ReportTemplate.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// What the four list windows share: the result panel with its sorted list, find in list,
+// the list report and the double-click that finds a line's record again, and, in the two
+// search windows, the criteria panel and its search. A window hands over its form's
+// controls and its data (archive, criteria, report title, load action); the behaviour is
+// written once, here.
+class ListWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The controls of the window's form; those of the criteria panel stay null in a window
+    // without one.
+    struct Controls {
+        QWidget* panContainer = nullptr;
+        QLineEdit* txtTrova = nullptr;
+        QPushButton* btnTrova = nullptr;
+        QListWidget* lstRecords = nullptr;
+        QPushButton* btnChiudi = nullptr;
+        QPushButton* btnStampa = nullptr;
+        QLabel* lblTrovate = nullptr;
+
+        QWidget* panAvvio = nullptr;
+        QLabel* lblConta = nullptr;
+        QLabel* lblAttendere = nullptr;
+        QPushButton* btnAnnulla = nullptr;
+        QPushButton* btnCerca = nullptr;
+        struct Criterion {
+            QLineEdit* edit;
+            QWidget* focusFrame;
+            int field; // of the archive's record
+        };
+        QList<Criterion> criteria; // in Return-key order; the last one leads back to the first
+    };
+
+    // What differs from one list window to another.
+    struct Data {
+        const ListSearch::Archive* archive = nullptr;
+        QString reportTitle;
+        ListSearch::LastFindText* lastFind = nullptr; // of the window's class
+        ListSearch::LoadAction load; // runs for every record whose line is the selected one
+    };
+
+    ~ListWindow() override;
+
+    // The lines of the list in list order, and the selected line's index (-1: none).
+    QStringList lines() const;
+    int selectedIndex() const;
+
+public slots:
+    void FormShow();
+    void FormClose();
+    void btnChiudiClick();
+    void btnAnnullaClick();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void lstRecordsDblClick();
+    void btnCercaMouseDown();
+    void btnCercaClick();
+
+protected:
+    explicit ListWindow(QWidget* parent);
+    // Called by the window once its form is set up.
+    void setUpList(const Controls& controls, Data data);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool hasCriteria() const { return m_c.panAvvio != nullptr; }
+    QString archivePath() const;
+    void addLines(QStringList lines);
+    void finishList();
+    void fillFlaggedList();
+
+    Controls m_c;
+    Data m_d;
+    Report::Template m_report;
+};

@@ -1,0 +1,206 @@
+// The passes of the list windows over an archive file: criteria search, flagged list and
+// line lookup.
+#include "core/ListLine.h"
+#include "core/ListSearch.h"
+#include "core/RecipeRecord.h"
+#include "core/RecordFile.h"
+#include "support/ListFixtures.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+using R = RecipeRecord::Field;
+
+namespace {
+
+QByteArray recipe(const RecipeFields& fields)
+{
+    return recipeRecord(fields);
+}
+
+void writeArchive(const QString& path, const QList<QByteArray>& records)
+{
+    QVERIFY(writeRecords(path, records));
+}
+
+QStringList names(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        out << l.left(40).trimmed();
+    return out;
+}
+
+// Five recipes whose texts show the rules of the criteria.
+QList<QByteArray> searchArchive()
+{
+    return {
+        recipe({{R::Nome, "Pollo alla cacciatora"}, {R::Portata, "Secondo"}, {R::Nazionalita, "Italiana"},
+                {R::Ingredienti, "1 pollo\n2 cipolle\nrosmarino fresco\nolio"}, {R::Vino, "Chianti"}}),
+        recipe({{R::Nome, "Crème brûlée"}, {R::Portata, "Dessert"}, {R::Nazionalita, "Francese"},
+                {R::Ingredienti, "panna\nzucchero"}}),
+        recipe({{R::Nome, "POLLO arrosto"}, {R::Portata, "Secondo "}, {R::Nazionalita, "Italiana"}}),
+        recipe({{R::Nome, "Insalata di pollo"}, {R::Portata, "Antipasto"}}),
+        recipe({{R::Nome, "Polenta?"}, {R::Note, "Servire calda"}}),
+    };
+}
+
+} // namespace
+
+class TestListSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void criteria_data();
+    void criteria();
+    void missingArchiveIsCreatedEmpty();
+    void unreadableArchiveFails();
+    void flaggedLines();
+    void lookup_data();
+    void lookup();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestListSearch::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("Ricettario.pro"));
+}
+
+void TestListSearch::criteria_data()
+{
+    QTest::addColumn<QList<ListSearch::Criterion>>("criteria");
+    QTest::addColumn<QStringList>("expected"); // names, in file order
+
+    using C = ListSearch::Criterion;
+    QTest::newRow("no criterion lists every record")
+        << QList<C>{} << QStringList{"Pollo alla cacciatora", "Crème brûlée", "POLLO arrosto", "Insalata di pollo", "Polenta?"};
+    QTest::newRow("only A-Z folded")
+        << QList<C>{{R::Nome, "pOLLO"}} << QStringList{"Pollo alla cacciatora", "POLLO arrosto", "Insalata di pollo"};
+    QTest::newRow("capital accented letter does not find its small form")
+        << QList<C>{{R::Nome, "CRÈME"}} << QStringList{};
+    QTest::newRow("small accented letter found") << QList<C>{{R::Nome, "crème"}} << QStringList{"Crème brûlée"};
+    QTest::newRow("trailing blank must follow in the field")
+        << QList<C>{{R::Nome, "pollo "}} << QStringList{"Pollo alla cacciatora", "POLLO arrosto"};
+    QTest::newRow("field matched untrimmed")
+        << QList<C>{{R::Portata, "secondo "}} << QStringList{"POLLO arrosto"};
+    QTest::newRow("a blank criterion takes no part")
+        << QList<C>{{R::Nome, "pollo"}, {R::Portata, "   "}, {R::Note, ""}}
+        << QStringList{"Pollo alla cacciatora", "POLLO arrosto", "Insalata di pollo"};
+    QTest::newRow("every criterion must be found")
+        << QList<C>{{R::Nome, "pollo"}, {R::Nazionalita, "ital"}} << QStringList{"Pollo alla cacciatora", "POLLO arrosto"};
+    QTest::newRow("word on the third line of the ingredients")
+        << QList<C>{{R::Ingredienti, "rosmarino"}} << QStringList{"Pollo alla cacciatora"};
+    QTest::newRow("each criterion only in its own field")
+        << QList<C>{{R::Vino, "pollo"}} << QStringList{};
+    QTest::newRow("nothing is found in an empty field")
+        << QList<C>{{R::Nazionalita, "a"}, {R::Nome, "pollo"}} << QStringList{"Pollo alla cacciatora", "POLLO arrosto"};
+    QTest::newRow("a character outside the code page is never found")
+        << QList<C>{{R::Nome, QStringLiteral("ta\u0101")}} << QStringList{};
+}
+
+void TestListSearch::criteria()
+{
+    QFETCH(QList<ListSearch::Criterion>, criteria);
+    QFETCH(QStringList, expected);
+    writeArchive(m_path, searchArchive());
+    const QStringList lines = ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), criteria);
+    QCOMPARE(names(lines), expected);
+}
+
+void TestListSearch::missingArchiveIsCreatedEmpty()
+{
+    QVERIFY(!QFile::exists(m_path));
+    QVERIFY(ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), {}).isEmpty());
+    QVERIFY(QFile::exists(m_path));
+    QCOMPARE(QFileInfo(m_path).size(), 0);
+}
+
+void TestListSearch::unreadableArchiveFails()
+{
+    QVERIFY(QDir().mkpath(m_path)); // a folder where the file should be
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), {}));
+    QStringList lines;
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), lines));
+    QVERIFY_THROWS_EXCEPTION(ArchiveError,
+                             ListSearch::lineLookup(m_path, ListSearch::recipeArchive(), "x", [](const char*, qint64) {}));
+}
+
+void TestListSearch::flaggedLines()
+{
+    auto flagged = [](const QString& name, const QByteArray& flagBytes) {
+        QByteArray r = recipe({{R::Nome, name}});
+        std::memcpy(r.data() + RecipeRecord::kSlots[R::Segnalata].offset, flagBytes.constData(), 3);
+        return r;
+    };
+    QByteArray fragment(100, 'x'); // a trailing fragment is no record
+    const QList<QByteArray> records = {
+        flagged("Uno", QByteArray("S\xEC\0", 3)), flagged("Due", QByteArray("No\0", 3)),
+        flagged("Tre", QByteArray(3, '\0')), flagged("Quattro", QByteArray(" S\xEC", 3)),
+        flagged("Cinque", QByteArray("S\xEC!", 3)), flagged("Œufs “cocotte”", QByteArray("S\xEC\0", 3))};
+    writeArchive(m_path, records + QList<QByteArray>{fragment});
+    QStringList lines;
+    ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), lines);
+    QCOMPARE(names(lines), QStringList({"Uno", "Quattro", "Œufs “cocotte”"}));
+    QCOMPARE(lines.last(), ListLine::recipeListLine(records.last().constData()));
+}
+
+void TestListSearch::lookup_data()
+{
+    QTest::addColumn<QList<QByteArray>>("records");
+    QTest::addColumn<int>("selectedRecord"); // whose line is the selected one (0-based)
+    QTest::addColumn<QString>("selectedOverride"); // used instead when not empty
+    QTest::addColumn<QList<qint64>>("loaded");
+
+    const QByteArray a = recipe({{R::Nome, "Arrosto"}, {R::Prezzo, "9"}});
+    const QByteArray b = recipe({{R::Nome, "Brasato"}, {R::Prezzo, "11"}});
+    const QByteArray noPrice = recipe({{R::Nome, "Cassata"}, {R::Portata, "Dolce"}});
+    const QByteArray long1 = recipe({{R::Nome, "Spaghetti alla chitarra con vongole veraci"}});
+    const QByteArray long2 = recipe({{R::Nome, "Spaghetti alla chitarra con vongole veraci e bottarga"},
+                                     {R::Note, "altra ricetta"}});
+
+    QTest::newRow("one match") << QList<QByteArray>{a, b} << 1 << "" << QList<qint64>{2};
+    QTest::newRow("equal lines: every one loads, the last stays")
+        << QList<QByteArray>{a, b, a} << 0 << "" << QList<qint64>{1, 3};
+    QTest::newRow("names equal in their first 40 characters")
+        << QList<QByteArray>{long1, a, long2} << 2 << "" << QList<qint64>{1, 3};
+    QTest::newRow("empty price found through trimming")
+        << QList<QByteArray>{a, noPrice} << 1 << "" << QList<qint64>{2};
+    QTest::newRow("case counts") << QList<QByteArray>{a} << 0 << ListLine::recipeListLine(a.constData()).toUpper()
+                                 << QList<qint64>{};
+    QTest::newRow("no line selected") << QList<QByteArray>{a, b} << 0 << "\x01" << QList<qint64>{};
+}
+
+void TestListSearch::lookup()
+{
+    QFETCH(QList<QByteArray>, records);
+    QFETCH(int, selectedRecord);
+    QFETCH(QString, selectedOverride);
+    QFETCH(QList<qint64>, loaded);
+    writeArchive(m_path, records);
+
+    QString selected = ListLine::recipeListLine(records.at(selectedRecord).constData());
+    if (selectedOverride == QLatin1String("\x01"))
+        selected.clear();
+    else if (!selectedOverride.isEmpty())
+        selected = selectedOverride;
+
+    QList<qint64> positions;
+    QList<QByteArray> bytes;
+    const int n = ListSearch::lineLookup(m_path, ListSearch::recipeArchive(), selected,
+                                         [&](const char* record, qint64 position) {
+                                             positions << position;
+                                             bytes << QByteArray(record, RecipeRecord::kSize);
+                                         });
+    QCOMPARE(positions, loaded);
+    QCOMPARE(n, int(loaded.size()));
+    for (int i = 0; i < positions.size(); ++i)
+        QCOMPARE(bytes.at(i), records.at(int(positions.at(i)) - 1));
+}
+
+QTEST_GUILESS_MAIN(TestListSearch)
+#include "tst_listsearch.moc"

@@ -1,0 +1,241 @@
+// Record files: open-or-create, counting with a trailing fragment, positions, the lock
+// held for an action, the flush to disk, and the record position text.
+#include "support/Fakes.h"
+#include "support/PasswordSupport.h"
+
+#include "core/RecordFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRecipe = 12718;
+constexpr int kMenu = 4824;
+
+QByteArray records(int size, int n, char first = 'A')
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += QByteArray(size, char(first + i));
+    return out;
+}
+
+// Whether another open file description can take the lock at this moment.
+bool lockIsFree(const QString& path)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+QStringList g_syncLog;
+int loggedSync(int fd)
+{
+    g_syncLog << QStringLiteral("sync");
+    return ::fdatasync(fd);
+}
+int failingSync(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+class TestRecordFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { RecordFile::setSyncFunction(nullptr); }
+
+    // (record size, file bytes or none) -> count, and where the next append lands.
+    void countAndAppend_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("fragment");
+        for (int size : {kRecipe, kMenu}) {
+            const char* kind = size == kRecipe ? "recipes" : "menus";
+            QTest::addRow("%s: no file", kind) << size << false << 0 << 0;
+            QTest::addRow("%s: empty file", kind) << size << true << 0 << 0;
+            QTest::addRow("%s: 3 records", kind) << size << true << 3 << 0;
+            QTest::addRow("%s: 2 records and a fragment", kind) << size << true << 2 << 100;
+            QTest::addRow("%s: fragment one byte short", kind) << size << true << 1 << size - 1;
+        }
+    }
+    void countAndAppend()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, exists);
+        QFETCH(int, records);
+        QFETCH(int, fragment);
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        const QByteArray before = ::records(size, records) + QByteArray(fragment, 'z');
+        if (exists)
+            QVERIFY(writeFile(path, before));
+
+        {
+            RecordFile file(path, size);
+            QCOMPARE(file.count(), records);
+            QCOMPARE(file.index(), 0);
+            file.seek(file.count());
+            file.write(QByteArray(size, 'N'));
+            QCOMPARE(file.index(), records + 1); // the new record's position
+            file.close();
+        }
+        const QByteArray after = readFile(path);
+        QCOMPARE(after.size(), qsizetype(size) * (records + 1)); // the fragment is gone
+        QCOMPARE(after.left(qsizetype(size) * records), before.left(qsizetype(size) * records));
+        QCOMPARE(after.right(size), QByteArray(size, 'N'));
+    }
+
+    void openingCreatesOnlyAMissingFile()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        { RecordFile file(path, kMenu); }
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(QFileInfo(path).size(), 0);
+
+        QVERIFY(writeFile(path, records(kMenu, 2) + "tail"));
+        { RecordFile file(path, kMenu); }
+        QCOMPARE(readFile(path), records(kMenu, 2) + "tail"); // never emptied
+    }
+
+    void openingFailsWithoutTouchingAnything_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a folder where the file should be") << QStringLiteral("dir.pro");
+        QTest::newRow("a folder that does not exist") << QStringLiteral("missing/a.pro");
+    }
+    void openingFailsWithoutTouchingAnything()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dir.pro")));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(m_dir->filePath(name), kRecipe));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
+    }
+
+    void readAndRewriteByPosition()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        QVERIFY(writeFile(path, records(kMenu, 3)));
+        RecordFile file(path, kMenu);
+        QByteArray buffer;
+        file.seek(1);
+        file.read(buffer);
+        QCOMPARE(buffer, QByteArray(kMenu, 'B'));
+        QCOMPARE(file.index(), 2);
+        file.seek(2);
+        file.write(QByteArray(kMenu, 'x'));
+        QCOMPARE(file.index(), 3);
+        QCOMPARE(file.count(), 3);
+        file.close();
+        QCOMPARE(readFile(path), records(kMenu, 2) + QByteArray(kMenu, 'x'));
+    }
+
+    void nothingIsReadOrWrittenPastTheEnd()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        QVERIFY(writeFile(path, records(kMenu, 2) + "frag"));
+        RecordFile file(path, kMenu);
+        QByteArray buffer;
+        file.seek(2);
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.read(buffer)); // the fragment is no record
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.seek(3));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.seek(-1));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.write(QByteArray(kMenu - 1, 'x')));
+        file.close();
+        QCOMPARE(readFile(path), records(kMenu, 2) + "frag");
+    }
+
+    void theLockIsHeldWhileTheFileIsOpen()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        {
+            RecordFile file(path, kRecipe);
+            QVERIFY(file.locked());
+            QVERIFY(!lockIsFree(path));
+            file.close();
+            QVERIFY(lockIsFree(path));
+        }
+        {
+            RecordFile file(path, kRecipe);
+            QVERIFY(!lockIsFree(path));
+        } // released by the destructor too
+        QVERIFY(lockIsFree(path));
+    }
+
+    void writeReachesTheDiskBeforeItReturns()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        g_syncLog.clear();
+        RecordFile::setSyncFunction(loggedSync);
+        RecordFile file(path, kMenu);
+        file.write(QByteArray(kMenu, 'x'));
+        QCOMPARE(g_syncLog, QStringList{QStringLiteral("sync")});
+    }
+
+    void failuresOfWritingAreReported_data()
+    {
+        QTest::addColumn<bool>("syncFails");
+        QTest::newRow("flush to disk fails") << true;
+        QTest::newRow("disk full") << false;
+    }
+    void failuresOfWritingAreReported()
+    {
+        QFETCH(bool, syncFails);
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        QVERIFY(writeFile(path, records(kMenu, 1)));
+        RecordFile file(path, kMenu);
+        file.seek(1);
+        if (syncFails) {
+            RecordFile::setSyncFunction(failingSync);
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, file.write(QByteArray(kMenu, 'x')));
+        } else {
+            FileSizeLimit limit(kMenu + 10);
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, file.write(QByteArray(kMenu, 'x')));
+        }
+        QCOMPARE(file.index(), 1); // the position does not move on a failure
+    }
+
+    void recordPositionText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("position");
+        QTest::newRow("empty: new card") << QString() << qint64(0);
+        QTest::newRow("blanks: new card") << QStringLiteral(" \t") << qint64(0);
+        QTest::newRow("7") << QStringLiteral("7") << qint64(7);
+        QTest::newRow("trimmed") << QStringLiteral(" 12 ") << qint64(12);
+        QTest::newRow("zero") << QStringLiteral("0") << qint64(-1);
+        QTest::newRow("sign") << QStringLiteral("-3") << qint64(-1);
+        QTest::newRow("letters") << QStringLiteral("1a") << qint64(-1);
+        QTest::newRow("Arabic-Indic digit") << QString(QChar(0x0661)) << qint64(-1);
+        QTest::newRow("too large") << QStringLiteral("99999999999999999999") << qint64(-1);
+    }
+    void recordPositionText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, position);
+        QCOMPARE(RecordPosition::fromText(text), position);
+        if (position > 0)
+            QCOMPARE(RecordPosition::toText(position), TextRules::trim(text));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_MAIN(TestRecordFile)
+#include "tst_recordfile.moc"

@@ -1,0 +1,352 @@
+// The report renderer and the list report, read back from the PDF it writes.
+#include "core/ListReport.h"
+#include "core/ReportRenderer.h"
+#include "support/PdfText.h"
+
+#include <QPdfWriter>
+#include <QtTest>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using Report::fromUnits;
+using Report::toUnits;
+
+constexpr double kPointsPerUnit = 0.75; // 1/96 inch in points
+const QDate kDate(2026, 3, 5);
+
+QStringList numberedLines(int n)
+{
+    QStringList lines;
+    for (int i = 1; i <= n; ++i)
+        lines << QStringLiteral("Riga %1").arg(i, 3, 10, QLatin1Char('0'))
+                     + QString(32, QLatin1Char(' ')) + QStringLiteral("  Portata: Primo");
+    return lines;
+}
+
+void renderPdf(const Report::Template& t, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageLayout(t.page);
+    Report::Document(t).render(writer);
+}
+
+// One page of objects on A4 portrait with 10 mm margins.
+Report::Template sampleTemplate()
+{
+    Report::Template t;
+    t.name = QStringLiteral("Prova");
+    t.page = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    auto memo = [](const QString& name, QRectF geometry, const QString& text, qreal points) {
+        Report::Memo m;
+        m.name = name;
+        m.geometry = geometry;
+        m.text = text;
+        m.font = {QStringLiteral("Arial"), points};
+        return m;
+    };
+    Report::Memo cut = memo("cut", {20, 20, 30, 10}, QString(40, QLatin1Char('W')), 14);
+    Report::Memo wrap = memo("wrap", {20, 40, 40, 12}, QStringLiteral("farina uova burro zucchero latte lievito "
+                                                                      "sale vaniglia limone panna cacao miele"), 12);
+    wrap.wordWrap = true;
+    Report::Memo fill = memo("fill", {100, 20, 30, 10}, QString(), 10);
+    fill.fill = QColor(0xFF, 0x8C, 0x00);
+    Report::Memo right = memo("right", {100, 40, 60, 8}, QStringLiteral("Destra"), 10);
+    right.alignment = Qt::AlignRight | Qt::AlignTop;
+    Report::Memo centre = memo("centre", {100, 50, 60, 8}, QStringLiteral("Centro"), 10);
+    centre.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    Report::Memo big = memo("big", {100, 60, 80, 12}, QStringLiteral("Grande"), 20);
+    Report::Memo tagged = memo("tagged", {20, 60, 70, 8}, QStringLiteral("<b>Pasta</b> <i>fresca</i>"), 10);
+    tagged.tags = true;
+    Report::Memo untagged = memo("untagged", {20, 70, 70, 8}, QStringLiteral("<b>Sugo</b>"), 10);
+
+    QImage red(200, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    Report::Picture centred{QStringLiteral("centred"), {20, 80, 40, 40}, red, true};
+    Report::Picture topLeft{QStringLiteral("topLeft"), {80, 80, 40, 40}, red, false};
+    Report::Line rule{QStringLiteral("rule"), QLineF(20, 130, 100, 130)};
+    t.pageObjects = {cut, wrap, fill, right, centre, big, tagged, untagged, centred, topLeft, rule};
+    return t;
+}
+
+struct PageCount {
+    int lines = 0;
+    bool title = false;
+};
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void listReportHeights_data();
+    void listReportHeights();
+    void listReportPages_data();
+    void listReportPages();
+    void listReportPdf();
+    void listReportPageBreakPdf();
+    void objects_data();
+    void objects();
+    void objectTexts();
+    void failures();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_samplePdf;
+    QImage m_samplePage;
+};
+
+void TestReport::initTestCase()
+{
+    if (!PdfText::available())
+        return;
+    m_samplePdf = m_dir.filePath(QStringLiteral("sample.pdf"));
+    renderPdf(sampleTemplate(), m_samplePdf);
+    m_samplePage = PdfText::page(m_samplePdf, 0, 100);
+}
+
+void TestReport::listReportHeights_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("memoUnits");
+    QTest::addColumn<double>("bandUnits");
+    QTest::newRow("empty list") << 0 << 0.0 << 10.0;
+    QTest::newRow("three lines") << 3 << 38.466 << 48.466;
+}
+
+void TestReport::listReportHeights()
+{
+    QFETCH(int, lines);
+    QFETCH(double, memoUnits);
+    QFETCH(double, bandUnits);
+    Report::Template t = ListReport::makeTemplate();
+    ListReport::fill(t, QStringLiteral("Riepilogo ricette segnalate"), numberedLines(lines), kDate);
+    QVERIFY(std::abs(toUnits(t.memo("txtRiepilogo").geometry.height()) - memoUnits) < 1e-6);
+    QVERIFY(std::abs(toUnits(t.band("MasterData").height) - bandUnits) < 1e-6);
+    QCOMPARE(t.memo("txtTitolo").text, QStringLiteral("Riepilogo ricette segnalate"));
+    QCOMPARE(t.memo("txtPagina").text, QStringLiteral("Stampa eseguita in data 05/03/2026"));
+}
+
+// A landscape page holds 190 mm of bands: under the title 53 lines fit, on a page of their
+// own 56. The date line goes 10 units below the last line when the page still holds it,
+// else alone to the top of a new page.
+void TestReport::listReportPages_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QList<int>>("perPage");
+    QTest::addColumn<int>("footerPage");
+    QTest::addColumn<double>("footerTopUnits"); // of the date memo on its page
+
+    const double title = 30.23624, gap = 10, dateTop = 7.55906, pitch = 12.822;
+    QTest::newRow("empty") << 0 << QList<int>{0} << 0 << title + gap + dateTop;
+    QTest::newRow("3 lines") << 3 << QList<int>{3} << 0 << title + 3 * pitch + gap + dateTop;
+    QTest::newRow("50: the date still fits") << 50 << QList<int>{50} << 0 << title + 50 * pitch + gap + dateTop;
+    QTest::newRow("51: the date alone on page 2") << 51 << QList<int>{51, 0} << 1 << dateTop;
+    QTest::newRow("53: first page full") << 53 << QList<int>{53, 0} << 1 << dateTop;
+    QTest::newRow("54: one line on page 2") << 54 << QList<int>{53, 1} << 1 << pitch + gap + dateTop;
+    QTest::newRow("105") << 105 << QList<int>{53, 52} << 1 << 52 * pitch + gap + dateTop;
+    QTest::newRow("106") << 106 << QList<int>{53, 53, 0} << 2 << dateTop;
+    QTest::newRow("109: second page full") << 109 << QList<int>{53, 56, 0} << 2 << dateTop;
+}
+
+void TestReport::listReportPages()
+{
+    QFETCH(int, lines);
+    QFETCH(QList<int>, perPage);
+    QFETCH(int, footerPage);
+    QFETCH(double, footerTopUnits);
+
+    Report::Template t = ListReport::makeTemplate();
+    ListReport::fill(t, QStringLiteral("Riepilogo"), numberedLines(lines), kDate);
+    const QList<Report::PreparedPage> pages = Report::prepare(t);
+
+    QList<int> counted;
+    int titles = 0, footers = 0, next = 1;
+    for (int p = 0; p < pages.size(); ++p) {
+        int n = 0;
+        for (const Report::Object& o : pages.at(p).objects) {
+            const auto* m = std::get_if<Report::Memo>(&o);
+            QVERIFY(m);
+            if (m->name == QLatin1String("txtRiepilogo")) {
+                QCOMPARE(m->text.left(8), QStringLiteral("Riga %1").arg(next++, 3, 10, QLatin1Char('0')));
+                QVERIFY(m->geometry.bottom() <= 190 + 1e-6);
+                ++n;
+            } else if (m->name == QLatin1String("txtTitolo")) {
+                QCOMPARE(p, 0);
+                ++titles;
+            } else if (m->name == QLatin1String("txtPagina")) {
+                QCOMPARE(p, footerPage);
+                QVERIFY2(std::abs(toUnits(m->geometry.top()) - footerTopUnits) < 1e-3,
+                         qPrintable(QString::number(toUnits(m->geometry.top()))));
+                ++footers;
+            }
+        }
+        counted << n;
+    }
+    QCOMPARE(counted, perPage);
+    QCOMPARE(titles, 1);
+    QCOMPARE(footers, 1);
+}
+
+void TestReport::listReportPdf()
+{
+    if (!PdfText::available())
+        QSKIP("pdftotext is not installed");
+    Report::Template t = ListReport::makeTemplate();
+    const QStringList lines = {
+        QStringLiteral("Arrosto di vitello                        Portata: Secondo          Prezzo: € 14"),
+        QStringLiteral("Brodo di carne                            Portata: Primo            Prezzo: € "),
+        QStringLiteral("Crostata di frutta                        Portata: Dolce            Prezzo: € 4,50"),
+    };
+    ListReport::fill(t, QStringLiteral("Riepilogo ricette in archivio"), lines, kDate);
+    const QString pdf = m_dir.filePath(QStringLiteral("list.pdf"));
+    renderPdf(t, pdf);
+
+    QCOMPARE(PdfText::pageCount(pdf), 1);
+    const QList<PdfLine> printed = PdfText::lines(pdf);
+    QCOMPARE(printed.size(), 5);
+    const double mm = PdfText::kPointsPerMm;
+
+    // The title, centred on the landscape page in its band.
+    QCOMPARE(printed.at(0).text, QStringLiteral("Riepilogo ricette in archivio"));
+    QVERIFY(std::abs((printed.at(0).x0 + printed.at(0).x1) / 2 - (10 + fromUnits(7.55906) + 273.0 / 2) * mm) < 1.5);
+    QVERIFY(printed.at(0).y0 > (10 + 1) * mm && printed.at(0).y1 < (10 + 6) * mm + 1);
+
+    // The lines, in order, below the title band, at their pitch.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(printed.at(1 + i).text, lines.at(i).simplified());
+    const double firstSlot = (10 + fromUnits(30.23624)) * mm;
+    QVERIFY2(printed.at(1).y0 >= firstSlot - 0.5 && printed.at(1).y0 < firstSlot + 2.5,
+             qPrintable(QString::number(printed.at(1).y0)));
+    QVERIFY(std::abs(printed.at(1).x0 - (10 + 3 + fromUnits(2)) * mm) < 1.0);
+    for (int i = 1; i < 3; ++i)
+        QVERIFY2(std::abs(printed.at(1 + i).y0 - printed.at(i).y0 - 12.822 * kPointsPerUnit) < 0.05,
+                 qPrintable(QString::number(printed.at(1 + i).y0 - printed.at(i).y0)));
+
+    // The date line after the last list line: its memo begins 10 + 7.56 units below it.
+    const PdfLine& date = printed.at(4);
+    QCOMPARE(date.text, QStringLiteral("Stampa eseguita in data 05/03/2026"));
+    const double lastSlotBottom = firstSlot + 3 * 12.822 * kPointsPerUnit;
+    const double memoTop = lastSlotBottom + (10 + 7.55906) * kPointsPerUnit;
+    QVERIFY(date.y0 > memoTop && date.y1 < memoTop + 18.89765 * kPointsPerUnit);
+}
+
+void TestReport::listReportPageBreakPdf()
+{
+    if (!PdfText::available())
+        QSKIP("pdftotext is not installed");
+    Report::Template t = ListReport::makeTemplate();
+    ListReport::fill(t, QStringLiteral("Riepilogo"), numberedLines(60), kDate);
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    renderPdf(t, pdf);
+
+    QCOMPARE(PdfText::pageCount(pdf), 2);
+    const QList<PdfLine> printed = PdfText::lines(pdf);
+    QCOMPARE(printed.size(), 1 + 60 + 1);
+    QCOMPARE(printed.at(0).page, 0);
+    QCOMPARE(printed.at(53).text.left(8), QStringLiteral("Riga 053"));
+    QCOMPARE(printed.at(53).page, 0);
+    QVERIFY(printed.at(53).y1 < 200 * PdfText::kPointsPerMm);
+    // Page 2 starts with line 54 at the top of its printable area, the date after line 60.
+    QCOMPARE(printed.at(54).text.left(8), QStringLiteral("Riga 054"));
+    QCOMPARE(printed.at(54).page, 1);
+    QVERIFY(printed.at(54).y0 >= 10 * PdfText::kPointsPerMm - 0.5 && printed.at(54).y0 < 10 * PdfText::kPointsPerMm + 2.5);
+    QCOMPARE(printed.at(61).page, 1);
+    QVERIFY(printed.at(61).text.startsWith(QLatin1String("Stampa eseguita in data")));
+    QVERIFY(printed.at(61).y0 > printed.at(60).y1);
+}
+
+// Probes of the rendered sample page: what lies at a point of the printable area.
+void TestReport::objects_data()
+{
+    QTest::addColumn<double>("x"); // mm in the printable area
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("expected"); // ink, paper, red, orange
+
+    QTest::newRow("one-line text inside its object") << 35.0 << 25.0 << "ink";
+    QTest::newRow("one-line text cut at its right edge") << 52.0 << 25.0 << "paper";
+    QTest::newRow("wrapped text cut at its bottom edge") << 30.0 << 54.0 << "paper";
+    QTest::newRow("fill") << 115.0 << 25.0 << "orange";
+    QTest::newRow("centred picture, middle") << 40.0 << 100.0 << "red";
+    QTest::newRow("centred picture, above it") << 40.0 << 85.0 << "paper";
+    QTest::newRow("top-left picture, top") << 100.0 << 85.0 << "red";
+    QTest::newRow("top-left picture, below it") << 100.0 << 115.0 << "paper";
+    QTest::newRow("line") << 60.0 << 130.0 << "ink";
+}
+
+void TestReport::objects()
+{
+    if (!PdfText::available())
+        QSKIP("pdftoppm is not installed");
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(QString, expected);
+
+    // Any ink in a small square around the point (text strokes are thin).
+    const double px = 100 / 25.4;
+    QColor darkest = Qt::white;
+    QColor centre;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            const QColor c = m_samplePage.pixelColor(int((10 + x) * px) + dx, int((10 + y) * px) + dy);
+            if (dx == 0 && dy == 0)
+                centre = c;
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    if (expected == QLatin1String("ink"))
+        QVERIFY2(darkest.lightness() < 100, qPrintable(darkest.name()));
+    else if (expected == QLatin1String("paper"))
+        QVERIFY2(darkest.lightness() > 240, qPrintable(darkest.name()));
+    else if (expected == QLatin1String("red"))
+        QVERIFY2(centre.red() > 200 && centre.green() < 60 && centre.blue() < 60, qPrintable(centre.name()));
+    else if (expected == QLatin1String("orange"))
+        QVERIFY2(std::abs(centre.red() - 0xFF) < 8 && std::abs(centre.green() - 0x8C) < 8 && centre.blue() < 8,
+                 qPrintable(centre.name()));
+}
+
+void TestReport::objectTexts()
+{
+    if (!PdfText::available())
+        QSKIP("pdftotext is not installed");
+    const double mm = PdfText::kPointsPerMm;
+    QHash<QString, PdfWord> byText;
+    for (const PdfWord& w : PdfText::words(m_samplePdf))
+        byText.insert(w.text, w);
+
+    // Alignment inside the object (no gap given).
+    QVERIFY(std::abs(byText.value("Destra").x1 - (10 + 160) * mm) < 1.0);
+    const PdfWord c = byText.value("Centro");
+    QVERIFY(std::abs((c.x0 + c.x1) / 2 - (10 + 130) * mm) < 1.0);
+    QVERIFY(std::abs((c.y0 + c.y1) / 2 - (10 + 54) * mm) < 1.5);
+    // Fonts in points: a 20 pt word is twice as tall as a 10 pt one.
+    const double big = byText.value("Grande").y1 - byText.value("Grande").y0;
+    const double small = byText.value("Destra").y1 - byText.value("Destra").y0;
+    QVERIFY2(std::abs(big / small - 2.0) < 0.1, qPrintable(QString::number(big / small)));
+    QVERIFY(big > 18 && big < 26);
+    // Tags format the text only where the memo reads them.
+    QVERIFY(byText.contains("Pasta") && byText.contains("fresca"));
+    QVERIFY(!byText.contains("<b>Pasta</b>"));
+    QVERIFY(byText.contains("<b>Sugo</b>"));
+    // The wrapped memo breaks its words over lines of its width.
+    const PdfWord farina = byText.value("farina"), lievito = byText.value("lievito");
+    QVERIFY(lievito.y0 > farina.y1 - 0.5);
+    QVERIFY(byText.value("zucchero").x1 < (10 + 60) * mm);
+}
+
+void TestReport::failures()
+{
+    Report::Template t = ListReport::makeTemplate();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.memo("txtNessuno"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.band("PageFooter"));
+    QPdfWriter unwritable(QStringLiteral("/nonexistent-folder/report.pdf"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Report::Document(t).render(unwritable));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

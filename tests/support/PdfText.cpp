@@ -1,0 +1,102 @@
+#include "PdfText.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PdfText {
+namespace {
+
+QByteArray run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+QString unescape(const QString& s)
+{
+    QString out = s;
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    out.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    out.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
+} // namespace
+
+bool available()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+QList<PdfWord> words(const QString& pdf)
+{
+    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression token(
+        QStringLiteral("<page [^>]*>|<word xMin=\"([^\"]+)\" yMin=\"([^\"]+)\" xMax=\"([^\"]+)\" yMax=\"([^\"]+)\">([^<]*)</word>"));
+    QList<PdfWord> out;
+    int page = -1;
+    for (auto it = token.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        out.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble(), unescape(m.captured(5))});
+    }
+    return out;
+}
+
+QList<PdfLine> lines(const QString& pdf)
+{
+    QList<PdfWord> ws = words(pdf);
+    std::stable_sort(ws.begin(), ws.end(), [](const PdfWord& a, const PdfWord& b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        if (std::abs(a.y0 - b.y0) > 0.5)
+            return a.y0 < b.y0;
+        return a.x0 < b.x0;
+    });
+    QList<PdfLine> out;
+    for (const PdfWord& w : ws) {
+        if (!out.isEmpty() && out.last().page == w.page && std::abs(out.last().y0 - w.y0) <= 0.5) {
+            PdfLine& l = out.last();
+            l.text += QLatin1Char(' ') + w.text;
+            l.x1 = std::max(l.x1, w.x1);
+            l.y1 = std::max(l.y1, w.y1);
+        } else {
+            out.append({w.page, w.x0, w.y0, w.x1, w.y1, w.text});
+        }
+    }
+    return out;
+}
+
+int pageCount(const QString& pdf)
+{
+    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    return int(html.count(QLatin1String("<page ")));
+}
+
+QImage page(const QString& pdf, int pageIndex, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    const QString n = QString::number(pageIndex + 1);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
+                                     QStringLiteral("-l"), n, QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace PdfText

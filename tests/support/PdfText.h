@@ -1,0 +1,34 @@
+#pragma once
+// Reads a rendered PDF back with the poppler tools (pdftotext, pdftoppm), when present.
+#include <QImage>
+#include <QList>
+#include <QString>
+
+struct PdfWord {
+    int page; // 0-based
+    double x0, y0, x1, y1; // points from the page's top left corner
+    QString text;
+};
+
+// One text line: the words that share a top edge, left to right.
+struct PdfLine {
+    int page;
+    double x0, y0, x1, y1;
+    QString text; // words joined by one blank
+};
+
+namespace PdfText {
+
+// Whether pdftotext and pdftoppm can be run; tests QSKIP without them.
+bool available();
+
+QList<PdfWord> words(const QString& pdf);
+QList<PdfLine> lines(const QString& pdf);
+int pageCount(const QString& pdf);
+
+// One page as a picture (0-based page) at the given resolution.
+QImage page(const QString& pdf, int pageIndex, int dpi);
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+} // namespace PdfText
