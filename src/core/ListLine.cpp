@@ -14,17 +14,8 @@ QString LeftStr(const QString& text, quint16 n)
 namespace ListLine {
 namespace {
 
-// Trimming of the archive rules on bytes: a byte of 32 or less is a character of code 32
-// or less in Windows-1252, and every other byte a character above it.
-std::string_view trimBytes(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    return s.substr(b, e - b);
-}
+using TextRules::trimBytes;
+
 
 std::string_view recipeRaw(const char* record, int field)
 {

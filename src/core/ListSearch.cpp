@@ -12,6 +12,8 @@
 namespace ListSearch {
 namespace {
 
+using TextRules::trimBytes;
+
 inline unsigned char lowerByte(char c)
 {
     const auto b = static_cast<unsigned char>(c);
@@ -68,15 +70,6 @@ QString decodeLine(const std::string& bytes)
     return text;
 }
 
-std::string_view trimBytes(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    return s.substr(b, e - b);
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <string_view>
+
 // The archive's text rules. Trimming removes only the codes 0 to 32 at both ends, and
 // case changes touch only a-z and A-Z: accented letters, U+00A0 and the rest stay as
 // they are (QString::trimmed and toUpper would change them).
@@ -12,6 +14,10 @@ QString upperAZ(const QString& text);
 QString lowerAZ(const QString& text);
 inline char16_t lowerAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 inline char16_t upperAZ(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+// Trimming on Windows-1252 bytes: a byte of 32 or less is a character of code 32 or less,
+// and every other byte a character above it.
+std::string_view trimBytes(std::string_view bytes);
 
 // The first n characters of text, or all of it when it is shorter.
 QString leftStr(const QString& text, quint16 n);
