@@ -48,14 +48,8 @@ std::optional<bool> flag(const char* record)
 
 bool isFlagged(const char* record)
 {
-    // "Sì" once trimmed: the two bytes 53 EC between blank-or-control bytes.
-    const std::string_view raw = rawText(record, Segnalata);
-    size_t b = 0, e = raw.size();
-    while (b < e && static_cast<unsigned char>(raw[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(raw[e - 1]) <= 32)
-        --e;
-    return e - b == 2 && raw[b] == 'S' && static_cast<unsigned char>(raw[b + 1]) == 0xEC;
+    // "Sì" once trimmed: the two bytes 53 EC, without decoding the field.
+    return TextRules::trimBytes(rawText(record, Segnalata)) == std::string_view("\x53\xEC", 2);
 }
 
 void setFlag(QByteArray& record, bool flagged)

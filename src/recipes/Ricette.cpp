@@ -191,25 +191,13 @@ TfrmRicette::TfrmRicette(QWidget* parent) : QWidget(parent), ui(std::make_unique
         ui->shpRecord, ui->shpRiepiloghi, ui->shpEsci, ui->shpSezione01, ui->shpSfondo00,
         ui->shpSfondo01, ui->shpSfondo02, ui->shpSfondo03, ui->shpFoto, ui->imgFoto, ui->bkgSegnalata,
     };
-    Behaviours::statusHints(ui->panInfo, hints, {});
-    // Only a move of the mouse over the background empties the line: the window
-    // appearing under a resting pointer leaves it as it is.
-    for (QWidget* w : background) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
-    // A move over a control with a hint, or over one that keeps the line, must not reach
-    // the panel behind it, which would empty the line. Captions let it through: they
-    // stand on the background.
-    for (const auto& [w, hint] : hints)
-        w->setAttribute(Qt::WA_NoMousePropagation);
-    for (QWidget* w : {static_cast<QWidget*>(ui->txtIngredienti), static_cast<QWidget*>(ui->txtPreparazione),
-                       static_cast<QWidget*>(ui->icoSegnalata), static_cast<QWidget*>(ui->shpInfo),
-                       static_cast<QWidget*>(ui->panInfo)})
-        w->setAttribute(Qt::WA_NoMousePropagation);
+    // The memos, the flag icon, the status bar and the edits keep the line as it is.
+    QList<QWidget*> keepers = {ui->txtIngredienti, ui->txtPreparazione, ui->icoSegnalata, ui->shpInfo,
+                               ui->panInfo};
     for (const Binding& b : bindings(*ui))
         if (b.edit)
-            b.edit->setAttribute(Qt::WA_NoMousePropagation);
+            keepers.append(b.edit);
+    Behaviours::statusHints(ui->panInfo, hints, background, keepers);
     // The captions and the position are only painted on the background: the mouse over
     // them is over the background.
     for (QLabel* caption : ui->panContainer->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -261,18 +249,6 @@ void TfrmRicette::showEvent(QShowEvent* event)
     // back from the task bar keeps its card.
     if (!event->spontaneous())
         FormShow();
-}
-
-bool TfrmRicette::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseMove && watched->isWidgetType())
-        FormMouseMove();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmRicette::FormMouseMove()
-{
-    ui->panInfo->clear();
 }
 
 void TfrmRicette::FormShow()

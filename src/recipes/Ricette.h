@@ -26,7 +26,6 @@ public:
 
 public slots:
     void FormShow();
-    void FormMouseMove();
     void cmdNuovoClick();
     void cmdSalvaClick();
     void cmdDuplicaClick();
@@ -46,7 +45,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override; // FormClose
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

@@ -17,7 +17,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        if (event->type() == QEvent::MouseMove) {
             const auto it = hints.constFind(watched);
             if (it != hints.constEnd())
                 m_status->setText(*it);
@@ -70,14 +70,17 @@ private:
 } // namespace
 
 void statusHints(QLabel* status, const QList<std::pair<QWidget*, QString>>& hints,
-                 const QList<QWidget*>& background)
+                 const QList<QWidget*>& background, const QList<QWidget*>& keepers)
 {
     auto* filter = new HintFilter(status, status);
     for (const auto& [widget, hint] : hints) {
         filter->hints.insert(widget, hint);
         widget->setMouseTracking(true);
+        widget->setAttribute(Qt::WA_NoMousePropagation);
         widget->installEventFilter(filter);
     }
+    for (QWidget* widget : keepers)
+        widget->setAttribute(Qt::WA_NoMousePropagation);
     for (QWidget* widget : background) {
         filter->hints.insert(widget, QString());
         widget->setMouseTracking(true);

@@ -11,9 +11,11 @@ class QLabel;
 namespace Behaviours {
 
 // Moving the mouse over a control of `hints` puts its hint into `status`; moving it over
-// one of `background` empties the line; every other control leaves the line as it is.
+// one of `background` empties the line; a move over one of `keepers` (or over a control
+// of `hints`) never reaches the background behind it. Only real moves count: a window
+// appearing under a resting pointer leaves the line as it is.
 void statusHints(QLabel* status, const QList<std::pair<QWidget*, QString>>& hints,
-                 const QList<QWidget*>& background);
+                 const QList<QWidget*>& background, const QList<QWidget*>& keepers = {});
 
 // The frame is visible exactly while the edit has the keyboard focus.
 void focusFrame(QWidget* edit, QWidget* frame);
