@@ -1,5 +1,8 @@
 #include "RecordFile.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -19,6 +22,8 @@ namespace {
 }
 
 RecordFile::SyncFunction g_sync = nullptr;
+
+int g_lockTimeoutMs = 10000;
 
 bool lockRefusedByFileSystem(int err)
 {
@@ -48,10 +53,17 @@ RecordFile::RecordFile(const QString& path, int recordSize)
         fail(QStringLiteral("not a regular file"), path, err);
     }
 
+    // Another copy of the program holds the file only for the length of one action; one
+    // that holds it much longer has hung, and waiting for it would freeze this window.
+    QElapsedTimer waited;
+    waited.start();
     int rc;
-    do {
-        rc = ::flock(m_fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
+    for (;;) {
+        rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
+        if (rc == 0 || (errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() >= g_lockTimeoutMs)
+            break;
+        QThread::msleep(10);
+    }
     if (rc == 0) {
         m_locked = true;
     } else if (!lockRefusedByFileSystem(errno)) {
@@ -60,6 +72,11 @@ RecordFile::RecordFile(const QString& path, int recordSize)
         m_fd = -1;
         fail(QStringLiteral("cannot lock"), path, err);
     }
+}
+
+void RecordFile::setLockTimeout(int milliseconds)
+{
+    g_lockTimeoutMs = milliseconds;
 }
 
 RecordFile::~RecordFile()

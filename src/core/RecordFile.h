@@ -47,6 +47,10 @@ public:
     // Closes the file, reporting a failure to do so; the destructor closes silently.
     void close();
 
+    // How long opening waits for another copy of the program to release the file before
+    // the action fails (10 seconds; tests shorten it).
+    static void setLockTimeout(int milliseconds);
+
     // For tests and tools: whether the last open had to go on without a lock.
     bool locked() const { return m_locked; }
 

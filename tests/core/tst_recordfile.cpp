@@ -6,6 +6,9 @@
 #include "core/RecordFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,6 +178,32 @@ private slots:
             QVERIFY(!lockIsFree(path));
         } // released by the destructor too
         QVERIFY(lockIsFree(path));
+    }
+
+    // A copy of the program that hangs while it holds the file makes the action fail after
+    // a while, instead of freezing this one for good; a short hold is simply waited out.
+    void aLockHeldElsewhereIsWaitedForThenRefused()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        QVERIFY(writeFile(path, QByteArray()));
+        const int other = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        RecordFile::setLockTimeout(200);
+
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, kRecipe));
+        QVERIFY(waited.elapsed() >= 150);
+
+        QThread* releaser = QThread::create([other] { QThread::msleep(50); ::flock(other, LOCK_UN); });
+        releaser->start();
+        RecordFile file(path, kRecipe);
+        QVERIFY(file.locked());
+        releaser->wait();
+        delete releaser;
+        ::close(other);
+        RecordFile::setLockTimeout(10000);
     }
 
     void writeReachesTheDiskBeforeItReturns()
