@@ -102,9 +102,10 @@ QString controlText(const Binding& b)
 
 void setControlText(const Binding& b, const QString& text)
 {
-    if (b.edit)
+    if (b.edit) {
         b.edit->setText(text);
-    else if (b.memo)
+        b.edit->setCursorPosition(0); // a text wider than its box shows its beginning
+    } else if (b.memo)
         b.memo->setPlainText(text);
     else
         b.label->setText(text);

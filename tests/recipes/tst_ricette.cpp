@@ -16,6 +16,7 @@
 #include "ui/SwitchedWindows.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cerrno>
@@ -190,6 +191,8 @@ private slots:
             "/b.pdf", "/c.pdf", "uno", "due", "tre"}));
         QVERIFY(ui.chkSegnalata->isChecked());
         QCOMPARE(f->position(), QStringLiteral("2"));
+        for (QLineEdit* edit : ui.panContainer->findChildren<QLineEdit*>())
+            QCOMPARE(edit->cursorPosition(), 0); // long texts show their beginning
     }
 
     void flagOfALoadedRecord_data()
