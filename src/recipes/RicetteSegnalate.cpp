@@ -13,13 +13,7 @@ TfrmRicetteSegnalate::TfrmRicetteSegnalate(QWidget* parent)
     : ListWindow(parent), ui(std::make_unique<Ui::TfrmRicetteSegnalate>())
 {
     ui->setupUi(this);
-    Controls c;
-    c.panContainer = ui->panContainer;
-    c.txtTrova = ui->txtTrova;
-    c.btnTrova = ui->btnTrova;
-    c.lstRecords = ui->lstRecords;
-    c.btnChiudi = ui->btnChiudi;
-    c.btnStampa = ui->btnStampa;
+    Controls c = Controls::resultPanel(*ui);
     // Whatever the flag of the record that matches, it is loaded.
     setUpList(c, {&ListSearch::recipeArchive(), QStringLiteral("Riepilogo ricette segnalate"), &g_lastFind,
                   &TfrmTrovaRicette::recipeLoad});

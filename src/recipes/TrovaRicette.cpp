@@ -31,13 +31,7 @@ TfrmTrovaRicette::TfrmTrovaRicette(QWidget* parent)
 {
     ui->setupUi(this);
     using R = RecipeRecord::Field;
-    Controls c;
-    c.panContainer = ui->panContainer;
-    c.txtTrova = ui->txtTrova;
-    c.btnTrova = ui->btnTrova;
-    c.lstRecords = ui->lstRecords;
-    c.btnChiudi = ui->btnChiudi;
-    c.btnStampa = ui->btnStampa;
+    Controls c = Controls::resultPanel(*ui);
     c.lblTrovate = ui->lblTrovate;
     c.panAvvio = ui->panAvvio;
     c.lblConta = ui->lblConta;

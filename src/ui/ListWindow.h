@@ -43,6 +43,20 @@ public:
             int field; // of the archive's record
         };
         QList<Criterion> criteria; // in Return-key order; the last one leads back to the first
+
+        // The result panel's controls, which every list window's form names alike.
+        template <typename Form>
+        static Controls resultPanel(Form& ui)
+        {
+            Controls c;
+            c.panContainer = ui.panContainer;
+            c.txtTrova = ui.txtTrova;
+            c.btnTrova = ui.btnTrova;
+            c.lstRecords = ui.lstRecords;
+            c.btnChiudi = ui.btnChiudi;
+            c.btnStampa = ui.btnStampa;
+            return c;
+        }
     };
 
     // What differs from one list window to another.
