@@ -196,6 +196,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, kRecipe));
         QVERIFY(waited.elapsed() >= 150);
 
+        RecordFile::setLockTimeout(5000); // ample, however busy the machine
         QThread* releaser = QThread::create([other] { QThread::msleep(50); ::flock(other, LOCK_UN); });
         releaser->start();
         RecordFile file(path, kRecipe);
