@@ -10,8 +10,7 @@ TfrmGuida* frmGuida = nullptr;
 TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmGuida>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(size());
+    Look::fixedWindow(this);
     Look::verticalGradient(this, Qt::white, QColor(0xBF, 0xD8, 0xEF));
     Look::centreContainer(this, ui->panContainer);
     ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
@@ -28,6 +27,7 @@ TfrmGuida::~TfrmGuida() = default;
 void TfrmGuida::showEvent(QShowEvent* event)
 {
     setFixedSize(670, 572);
+    Look::centreOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -11,8 +11,7 @@ TfrmInfo* frmInfo = nullptr;
 TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmInfo>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(size());
+    Look::fixedWindow(this);
     Look::verticalGradient(this, Qt::black, Qt::white);
     ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     ui->lnkWeb->setText(QString::fromLatin1(Maker::kMail));
@@ -24,6 +23,12 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
 }
 
 TfrmInfo::~TfrmInfo() = default;
+
+void TfrmInfo::showEvent(QShowEvent* event)
+{
+    Look::centreOnScreen(this);
+    QDialog::showEvent(event);
+}
 
 void TfrmInfo::btnChiudiClick() { close(); }
 void TfrmInfo::lnkWebMouseDown() { Look::setTextColour(ui->lnkWeb, Look::kLinkPressedColour); }

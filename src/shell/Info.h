@@ -18,6 +18,9 @@ public slots:
     void lnkWebClick();
     void lnkWebMouseDown();
     void lnkWebMouseUp();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmInfo* frmInfo;

@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include <exception>
 
@@ -66,10 +65,8 @@ void focusFrameLook(QWidget* frame)
 
 void fixedCentredWindow(QWidget* window)
 {
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    window->setFixedSize(window->size());
-    if (QScreen* screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    Look::fixedWindow(window);
+    Look::centreOnScreen(window);
 }
 
 } // namespace Access

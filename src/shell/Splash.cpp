@@ -11,8 +11,7 @@ TfrmSplash* frmSplash = nullptr;
 TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmSplash>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(size());
+    Look::fixedWindow(this);
     Look::verticalGradient(this, Qt::white, QColor(0x35, 0x25, 0x25));
     Look::centreContainer(this, ui->panContainer);
     ui->lnkWeb->setText(QString::fromLatin1(Maker::kWebSiteName));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 
 namespace Look {
@@ -105,6 +106,18 @@ void setTextColour(QWidget* widget, const QColor& colour)
 QColor textColour(const QWidget* widget)
 {
     return widget->palette().color(QPalette::WindowText);
+}
+
+void fixedWindow(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setFixedSize(window->size());
+}
+
+void centreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 void noDefaultButtons(QWidget* window)

@@ -29,6 +29,11 @@ inline const QColor kLinkPressedColour{0xFF, 0xA5, 0x00};
 void setTextColour(QWidget* widget, const QColor& colour);
 QColor textColour(const QWidget* widget);
 
+// A window of fixed size whose title bar has no buttons.
+void fixedWindow(QWidget* window);
+// Puts the window in the middle of its screen.
+void centreOnScreen(QWidget* window);
+
 // Switches off every push button's habit of acting on Return or Esc by itself.
 void noDefaultButtons(QWidget* window);
 
