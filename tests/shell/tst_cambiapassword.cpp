@@ -42,12 +42,7 @@ private slots:
     {
         m_seams = std::make_unique<SeamsFixture>();
         QVERIFY(writeFile(accessPath(), accessFileFor(kDefault)));
-        frmPassword = new TfrmPassword;
-        frmPassword->setObjectName(QStringLiteral("frmPassword"));
-        frmAvvio = new TfrmAvvio;
-        frmAvvio->setObjectName(QStringLiteral("frmAvvio"));
-        frmCambiaPassword = new TfrmCambiaPassword;
-        frmCambiaPassword->setObjectName(QStringLiteral("frmCambiaPassword"));
+        m_windows = std::make_unique<AccessWindows>();
         m_log.watch(frmPassword);
         m_log.watch(frmCambiaPassword);
         frmPassword->show();
@@ -59,12 +54,7 @@ private slots:
     }
     void cleanup()
     {
-        delete frmCambiaPassword;
-        delete frmAvvio;
-        delete frmPassword;
-        frmCambiaPassword = nullptr;
-        frmAvvio = nullptr;
-        frmPassword = nullptr;
+        m_windows.reset();
         m_seams.reset();
     }
 
@@ -333,6 +323,7 @@ private:
     }
 
     std::unique_ptr<SeamsFixture> m_seams;
+    std::unique_ptr<AccessWindows> m_windows;
     ShowHideLog m_log;
 };
 

@@ -32,12 +32,7 @@ private slots:
     void init()
     {
         m_seams = std::make_unique<SeamsFixture>();
-        frmPassword = new TfrmPassword;
-        frmPassword->setObjectName(QStringLiteral("frmPassword"));
-        frmAvvio = new TfrmAvvio;
-        frmAvvio->setObjectName(QStringLiteral("frmAvvio"));
-        frmCambiaPassword = new TfrmCambiaPassword;
-        frmCambiaPassword->setObjectName(QStringLiteral("frmCambiaPassword"));
+        m_windows = std::make_unique<AccessWindows>();
         for (QWidget* w : {static_cast<QWidget*>(frmPassword), static_cast<QWidget*>(frmAvvio),
                            static_cast<QWidget*>(frmCambiaPassword)})
             m_log.watch(w);
@@ -46,12 +41,7 @@ private slots:
     }
     void cleanup()
     {
-        delete frmCambiaPassword;
-        delete frmAvvio;
-        delete frmPassword;
-        frmCambiaPassword = nullptr;
-        frmAvvio = nullptr;
-        frmPassword = nullptr;
+        m_windows.reset();
         m_seams.reset();
     }
 
@@ -273,6 +263,7 @@ private:
     QString accessPath() const { return m_seams->path(QStringLiteral("unins000.dll")); }
 
     std::unique_ptr<SeamsFixture> m_seams;
+    std::unique_ptr<AccessWindows> m_windows;
     ShowHideLog m_log;
 };
 

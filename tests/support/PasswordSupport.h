@@ -44,3 +44,32 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
 };
+
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Password.h"
+
+// The three switched windows of access, as start-up makes them, each named after its
+// global instance so a ShowHideLog can tell them apart; gone again with the object.
+struct AccessWindows {
+    AccessWindows()
+    {
+        frmPassword = new TfrmPassword;
+        frmPassword->setObjectName(QStringLiteral("frmPassword"));
+        frmAvvio = new TfrmAvvio;
+        frmAvvio->setObjectName(QStringLiteral("frmAvvio"));
+        frmCambiaPassword = new TfrmCambiaPassword;
+        frmCambiaPassword->setObjectName(QStringLiteral("frmCambiaPassword"));
+    }
+    ~AccessWindows()
+    {
+        delete frmCambiaPassword;
+        delete frmAvvio;
+        delete frmPassword;
+        frmCambiaPassword = nullptr;
+        frmAvvio = nullptr;
+        frmPassword = nullptr;
+    }
+    AccessWindows(const AccessWindows&) = delete;
+    AccessWindows& operator=(const AccessWindows&) = delete;
+};
