@@ -56,11 +56,6 @@ QString leftStr(const QString& text, quint16 n)
     return text.size() <= n ? text : text.left(n);
 }
 
-QString padOrCut(const QString& text, quint16 width)
-{
-    return leftStr(leftStr(trim(text), width) + QString(width, QLatin1Char(' ')), width);
-}
-
 QString joinParagraphs(const QStringList& paragraphs)
 {
     return paragraphs.join(QStringLiteral("\r\n\r\n"));

@@ -22,9 +22,6 @@ std::string_view trimBytes(std::string_view bytes);
 // The first n characters of text, or all of it when it is shorter.
 QString leftStr(const QString& text, quint16 n);
 
-// Trimmed text padded with blanks or cut to exactly `width` characters.
-QString padOrCut(const QString& text, quint16 width);
-
 // Joins paragraphs with CR LF CR LF, the way help texts and two-part messages are built.
 QString joinParagraphs(const QStringList& paragraphs);
 

@@ -37,7 +37,4 @@ void centreOnScreen(QWidget* window);
 // Switches off every push button's habit of acting on Return or Esc by itself.
 void noDefaultButtons(QWidget* window);
 
-// The caption of the program's windows begins with a blank.
-inline QString caption(const QString& text) { return QLatin1Char(' ') + text; }
-
 } // namespace Look
