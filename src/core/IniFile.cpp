@@ -1,9 +1,7 @@
 #include "IniFile.h"
 
+#include "SafeFile.h"
 #include "TextRules.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -16,15 +14,14 @@ bool sameName(const QString& a, const QString& b)
 
 IniFile::IniFile(const QString& path) : m_path(path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw IniError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw IniError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
-    parse(bytes);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = SafeFile::read(path, kMaxBytes);
+    } catch (const SafeFile::Error& e) {
+        throw IniError(e.what());
+    }
+    if (bytes)
+        parse(*bytes);
 }
 
 void IniFile::parse(const QByteArray& raw)
@@ -110,20 +107,9 @@ QByteArray IniFile::toBytes() const
 
 void IniFile::save() const
 {
-    const QByteArray bytes = toBytes();
-    const auto failure = [&](const QFileDevice& file) {
-        return IniError("cannot write " + m_path.toStdString() + ": " + file.errorString().toStdString());
-    };
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so that a short write shows here: commit() alone would put a cut file
-    // in place of the good one (a full disk fails only part of a write).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw failure(file);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw failure(file);
+    try {
+        SafeFile::write(m_path, toBytes());
+    } catch (const SafeFile::Error& e) {
+        throw IniError(e.what());
     }
-    if (!file.commit())
-        throw failure(file);
 }

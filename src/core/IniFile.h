@@ -28,6 +28,10 @@ public:
 // is skipped; a character above U+00FF is written as "?".
 class IniFile {
 public:
+    // A key and value file is a few lines; anything larger, and anything that is not a
+    // regular file (a FIFO, a device), is a file that cannot be read.
+    static constexpr qint64 kMaxBytes = 64 * 1024;
+
     // Reads the whole file now. Throws IniError when it exists but cannot be read.
     explicit IniFile(const QString& path);
 
@@ -38,9 +42,9 @@ public:
 
     // The whole file in its written form.
     QByteArray toBytes() const;
-    // Replaces the file with the written form in one step, so that a failed write leaves
-    // the previous file whole; where the folder cannot be written but the file can, the
-    // file is written in place. Throws IniError on failure.
+    // Replaces the file with the written form so that a failed write leaves the previous
+    // file whole, also where the folder refuses new files (SafeFile::write). Throws
+    // IniError on failure.
     void save() const;
 
     const QString& path() const { return m_path; }

@@ -1,10 +1,10 @@
 #include "Photo.h"
 
+#include "core/SafeFile.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 
 namespace Photo {
@@ -34,13 +34,15 @@ QImage placeholder()
 
 Loaded load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     Loaded out;
-    out.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    try {
+        std::optional<QByteArray> bytes = SafeFile::read(path, kMaxFileBytes);
+        if (!bytes)
+            return {};
+        out.bytes = std::move(*bytes);
+    } catch (const SafeFile::Error&) {
         return {};
+    }
     out.image = QImage::fromData(out.bytes);
     if (out.image.isNull())
         return {};
@@ -68,16 +70,12 @@ bool save(const QString& path, const QImage& image, const QByteArray& fileBytes)
         if (!writer.write(opaque))
             return false;
     }
-    QSaveFile file(path);
-    // A folder where existing files can be rewritten but none created still takes it.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    try {
+        SafeFile::write(path, bytes);
+    } catch (const SafeFile::Error&) {
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 } // namespace Photo

@@ -19,13 +19,18 @@ QRect fitRect(const QSize& picture, const QRect& area);
 // The photo placeholder: a plated pasta dish, 366 x 274, on an opaque background.
 QImage placeholder();
 
+// No photo file is larger: anything bigger, and anything that is not a regular file, is
+// treated as a file that cannot be read.
+inline constexpr qint64 kMaxFileBytes = qint64(256) << 20;
+
 struct Loaded {
     QImage image;     // null when the file is missing, unreadable or holds no picture
     QByteArray bytes; // the file as read, when the image is not null
 };
 Loaded load(const QString& path);
 
-// Writes a photo file, replacing any file at `path` only once the new one is complete.
+// Writes a photo file so that a failure leaves any earlier file at `path` whole
+// (SafeFile::write).
 // `fileBytes`, when given, are written as they are (a photo that came unchanged from its
 // file is never encoded again); otherwise the image is encoded as JPEG. False on failure.
 bool save(const QString& path, const QImage& image, const QByteArray& fileBytes = {});

@@ -3,7 +3,10 @@
 #include "ui_TfrmRicette.h"
 
 #include "support/RecipeFixture.h"
+#include "support/FileTrouble.h"
+#include "support/PasswordSupport.h"
 
+#include "core/RecordFile.h"
 #include "recipes/Photo.h"
 #include "recipes/PhotoView.h"
 
@@ -11,7 +14,10 @@
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using Seams::MessageKind;
 
@@ -34,6 +40,15 @@ QByteArray jpegWithComment(const QImage& image)
 QImage decoded(const QByteArray& bytes)
 {
     return QImage::fromData(bytes);
+}
+
+// The disk fills up just after the record has reached it: 4 KB of room are left.
+std::optional<FileSizeLimit> g_diskFull;
+int syncThenFillTheDisk(int fd)
+{
+    const int rc = ::fdatasync(fd);
+    g_diskFull.emplace(4096);
+    return rc;
 }
 
 } // namespace
@@ -153,6 +168,9 @@ private slots:
         QTest::newRow("empty file") << "empty";
         QTest::newRow("a folder") << "folder";
         QTest::newRow("truncated JPEG") << "truncated";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("larger than any photo") << "huge";
     }
     void loadWithoutAReadablePhotoShowsThePlaceholder()
     {
@@ -168,6 +186,15 @@ private slots:
             QVERIFY(QDir().mkdir(f->photoFile(2)));
         else if (photoOfRecord2 == QLatin1String("truncated"))
             QVERIFY(writeFile(f->photoFile(2), jpeg.left(20)));
+        else if (photoOfRecord2 == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(f->photoFile(2)).constData(), 0600), 0);
+        else if (photoOfRecord2 == QLatin1String("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), f->photoFile(2)));
+        else if (photoOfRecord2 == QLatin1String("huge")) {
+            // A good JPEG followed by more than any photo holds (a sparse file: no disk used).
+            QVERIFY(writeFile(f->photoFile(2), jpeg));
+            QVERIFY(QFile::resize(f->photoFile(2), Photo::kMaxFileBytes + 1));
+        }
 
         f->window()->cmdPrimoClick();
         QCOMPARE(f->ui().imgFoto->image().size(), QSize(50, 40));
@@ -206,6 +233,53 @@ private slots:
         f->window()->cmdSalvaClick();
         QCOMPARE(decoded(readFile(f->photoFile(4))).size(), QSize(120, 90));
         QCOMPARE(f->seams.prompter.records.size(), 1);
+    }
+
+    // A photo that does not reach the disk is never taken as saved: the warning follows
+    // the notice and the photo file already there stays whole, in every folder set-up.
+    void failedPhotoWriteKeepsTheOldPhotoWhole_data()
+    {
+        QTest::addColumn<bool>("refusesNewFiles");
+        QTest::addColumn<bool>("diskFull"); // otherwise the write stops half way
+        QTest::newRow("disk full") << false << true;
+        QTest::newRow("write stops half way") << false << false;
+        QTest::newRow("disk full, folder refuses new files") << true << true;
+        QTest::newRow("write stops half way, folder refuses new files") << true << false;
+    }
+    void failedPhotoWriteKeepsTheOldPhotoWhole()
+    {
+        QFETCH(bool, refusesNewFiles);
+        QFETCH(bool, diskFull);
+        QVERIFY(f->writeArchive(numberedRecipes(1)));
+        const QByteArray old = jpegWithComment(plainImage({64, 48}, Qt::blue));
+        QVERIFY(writeFile(f->photoFile(1), old));
+        f->window()->cmdPrimoClick();
+        // Noise does not compress: its JPEG (about 10 KB) is larger than the room left.
+        QImage noise(160, 120, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.generate() | 0xFF000000u);
+        f->ui().imgFoto->setImage(noise);
+        {
+            std::optional<NewFilesRefused> refused;
+            if (refusesNewFiles)
+                refused.emplace();
+            std::optional<WriteFailsHalfWay> failing;
+            if (diskFull)
+                RecordFile::setSyncFunction(syncThenFillTheDisk);
+            else
+                failing.emplace();
+            f->window()->cmdSalvaClick();
+            RecordFile::setSyncFunction(nullptr);
+            g_diskFull.reset();
+        }
+        QCOMPARE(f->seams.prompter.texts(), (QStringList{
+            QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."),
+            QStringLiteral("Attenzione: non è stato possibile salvare la foto della scheda.")}));
+        QCOMPARE(readFile(f->photoFile(1)), old);
+        QCOMPARE(QDir(f->seams.folder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"1.jpg", "Ricettario.pro"}));
     }
 
     void photoPathIsNamedAfterThePosition()

@@ -3,6 +3,7 @@
 // the hand-back to the login window whichever way the window closes.
 #include "support/Fakes.h"
 #include "support/WindowLog.h"
+#include "support/FileTrouble.h"
 #include "support/PasswordSupport.h"
 
 #include "shell/App.h"
@@ -232,6 +233,9 @@ private slots:
         QTest::newRow("unreadable file") << "folder" << kChangeError;
         QTest::newRow("stored value not hexadecimal") << "not hex" << kChangeError;
         QTest::newRow("write fails") << "disk full" << kChangeError;
+        QTest::newRow("write fails where the folder refuses new files") << "closed folder, disk full" << kChangeError;
+        QTest::newRow("write stops half way where the folder refuses new files")
+            << "closed folder, half write" << kChangeError;
     }
     void failures()
     {
@@ -251,9 +255,16 @@ private slots:
         }
         fill(kDefault, QStringLiteral("Nuova"), QStringLiteral("Nuova"));
 
-        if (trouble == "disk full") {
+        if (trouble.endsWith("disk full")) {
+            std::optional<NewFilesRefused> refused;
+            if (trouble.startsWith("closed folder"))
+                refused.emplace();
             FileSizeLimit limit(8);
             QVERIFY(limit.ok());
+            frmCambiaPassword->cmdOKClick();
+        } else if (trouble == "closed folder, half write") {
+            NewFilesRefused refused;
+            WriteFailsHalfWay failing;
             frmCambiaPassword->cmdOKClick();
         } else {
             frmCambiaPassword->cmdOKClick();

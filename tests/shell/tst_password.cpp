@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kWrong = QStringLiteral("Attenzione: password errata.");
@@ -109,6 +111,10 @@ private slots:
         const QByteArray digits = TCrypt::Encripta(QStringLiteral("POMODOROSALATO")).toLatin1();
         QTest::newRow("missing file") << QByteArray() << kWrong << false;
         QTest::newRow("unreadable file") << QByteArray("<folder>") << kReadError << true;
+        QTest::newRow("FIFO in its place") << QByteArray("<fifo>") << kReadError << true;
+        QTest::newRow("link to /dev/zero in its place") << QByteArray("<zero>") << kReadError << true;
+        QTest::newRow("far too large for a password file")
+            << "[Accesso]\nValore=" + digits + "\n" + QByteArray(1 << 20, ';') << kReadError << true;
         QTest::newRow("not hexadecimal") << "[Accesso]\nValore=" + digits.left(4) + "ZZ" + digits.mid(6) + "\n"
                                          << kReadError << true;
         QTest::newRow("odd length, bad last digit") << "[Accesso]\nValore=" + digits + "Z\n" << QString() << false;
@@ -123,6 +129,10 @@ private slots:
         QFETCH(bool, plain);
         if (content == "<folder>")
             QVERIFY(QDir().mkpath(accessPath()));
+        else if (content == "<fifo>")
+            QCOMPARE(::mkfifo(QFile::encodeName(accessPath()).constData(), 0600), 0);
+        else if (content == "<zero>")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), accessPath()));
         else if (!content.isNull())
             QVERIFY(writeFile(accessPath(), content));
         const QString entry = QStringLiteral("pomodorosalato");

@@ -1,0 +1,52 @@
+#pragma once
+// Folders and disks in trouble, for the tests of saves that must leave the old file whole.
+#include "core/SafeFile.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+// While it lives, the program folder refuses new files (as a folder the user may not write
+// to, whose files the user may still rewrite), also for root.
+class NewFilesRefused {
+public:
+    NewFilesRefused() { SafeFile::setCreateFunction(refuse); }
+    ~NewFilesRefused() { SafeFile::setCreateFunction(nullptr); }
+    NewFilesRefused(const NewFilesRefused&) = delete;
+    NewFilesRefused& operator=(const NewFilesRefused&) = delete;
+
+private:
+    static int refuse(char*)
+    {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+// While it lives, the next write stops half way and the one after it fails as on a full
+// disk; later writes work again.
+class WriteFailsHalfWay {
+public:
+    WriteFailsHalfWay()
+    {
+        s_calls = 0;
+        SafeFile::setWriteFunction(write);
+    }
+    ~WriteFailsHalfWay() { SafeFile::setWriteFunction(nullptr); }
+    WriteFailsHalfWay(const WriteFailsHalfWay&) = delete;
+    WriteFailsHalfWay& operator=(const WriteFailsHalfWay&) = delete;
+
+private:
+    static ssize_t write(int fd, const void* data, size_t size, off_t offset)
+    {
+        switch (++s_calls) {
+        case 1:
+            return ::pwrite(fd, data, size > 1 ? size / 2 : size, offset);
+        case 2:
+            errno = ENOSPC;
+            return -1;
+        default:
+            return ::pwrite(fd, data, size, offset);
+        }
+    }
+    static inline int s_calls = 0;
+};
