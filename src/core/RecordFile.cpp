@@ -25,9 +25,44 @@ RecordFile::SyncFunction g_sync = nullptr;
 
 int g_lockTimeoutMs = 10000;
 
+RecordFile::FlockFunction g_flock = nullptr;
+RecordFile::FcntlLockFunction g_fcntlLock = nullptr;
+RecordFile::ReadFunction g_read = nullptr;
+
 bool lockRefusedByFileSystem(int err)
 {
     return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == ENOSYS;
+}
+
+int fcntlLock(int fd, int command, struct flock* lock)
+{
+    return g_fcntlLock ? g_fcntlLock(fd, command, lock) : ::fcntl(fd, command, lock);
+}
+
+// An exclusive lock on the whole file through fcntl. A lock of the open file description
+// behaves as flock does (two openings in one process exclude each other, and closing
+// another descriptor of the file keeps it); where the kernel lacks it, a lock of the
+// process. 0 or -1 with errno, as flock.
+int takeRecordLock(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // to the end of the file, however far it grows
+    if (fcntlLock(fd, F_OFD_SETLK, &lock) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntlLock(fd, F_SETLK, &lock);
+}
+
+ssize_t readAt(int fd, char* data, size_t size, off_t offset)
+{
+    return g_read ? g_read(fd, data, size, offset) : ::pread(fd, data, size, offset);
 }
 
 } // namespace
@@ -57,20 +92,27 @@ RecordFile::RecordFile(const QString& path, int recordSize)
     // that holds it much longer has hung, and waiting for it would freeze this window.
     QElapsedTimer waited;
     waited.start();
-    int rc;
+    bool recordLock = false; // the file system refused flock: a POSIX record lock instead
     for (;;) {
-        rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
-        if (rc == 0 || (errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() >= g_lockTimeoutMs)
+        const int rc = recordLock ? takeRecordLock(m_fd) : (g_flock ? g_flock : ::flock)(m_fd, LOCK_EX | LOCK_NB);
+        if (rc == 0) {
+            m_locked = true;
             break;
-        QThread::msleep(10);
-    }
-    if (rc == 0) {
-        m_locked = true;
-    } else if (!lockRefusedByFileSystem(errno)) {
+        }
         const int err = errno;
-        ::close(m_fd);
-        m_fd = -1;
-        fail(QStringLiteral("cannot lock"), path, err);
+        if (lockRefusedByFileSystem(err)) {
+            if (recordLock)
+                break; // neither kind of lock works here: the action goes on without one
+            recordLock = true;
+            continue;
+        }
+        const bool busy = err == EWOULDBLOCK || err == EAGAIN || err == EACCES || err == EINTR;
+        if (!busy || waited.elapsed() >= g_lockTimeoutMs) {
+            ::close(m_fd);
+            m_fd = -1;
+            fail(QStringLiteral("cannot lock"), path, err);
+        }
+        QThread::msleep(10);
     }
 }
 
@@ -109,7 +151,7 @@ void RecordFile::read(QByteArray& buffer)
     qint64 done = 0;
     const off_t base = off_t(m_index) * m_recordSize;
     while (done < m_recordSize) {
-        const ssize_t n = ::pread(m_fd, buffer.data() + done, size_t(m_recordSize - done), base + done);
+        const ssize_t n = readAt(m_fd, buffer.data() + done, size_t(m_recordSize - done), base + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -152,19 +194,26 @@ void RecordFile::scan(const std::function<bool(const char*, qint64)>& visit)
         const size_t bytes = size_t(want * m_recordSize);
         size_t done = 0;
         const off_t base = off_t(next) * m_recordSize;
+        int err = 0;
         while (done < bytes) {
-            const ssize_t n = ::pread(m_fd, block.data() + done, bytes - done, off_t(base + done));
+            const ssize_t n = readAt(m_fd, block.data() + done, bytes - done, off_t(base + done));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
-                fail(QStringLiteral("cannot read"), m_path, n < 0 ? errno : EIO);
+            if (n <= 0) {
+                err = n < 0 ? errno : EIO;
+                break;
+            }
             done += size_t(n);
         }
-        for (qint64 i = 0; i < want; ++i) {
+        // Every whole record read before a failure is visited; then the failure is reported.
+        const qint64 whole = qint64(done) / m_recordSize;
+        for (qint64 i = 0; i < whole; ++i) {
             m_index = next + i + 1;
             if (!visit(block.data() + i * m_recordSize, next + i + 1))
                 return;
         }
+        if (err)
+            fail(QStringLiteral("cannot read"), m_path, err);
         next += want;
     }
 }
@@ -182,6 +231,17 @@ void RecordFile::close()
 void RecordFile::setSyncFunction(SyncFunction sync)
 {
     g_sync = sync;
+}
+
+void RecordFile::setReadFunction(ReadFunction read)
+{
+    g_read = read;
+}
+
+void RecordFile::setLockFunctions(FlockFunction flock, FcntlLockFunction fcntlLock)
+{
+    g_flock = flock;
+    g_fcntlLock = fcntlLock;
 }
 
 namespace RecordPosition {

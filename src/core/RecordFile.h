@@ -6,6 +6,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include <sys/types.h>
+
+struct flock;
+
 // Why an archive action failed; the window that started the action chooses the message.
 class ArchiveError : public std::runtime_error {
 public:
@@ -16,8 +20,8 @@ public:
 //
 // Opening creates a missing file empty (never empties an existing one) and takes an
 // exclusive advisory lock, so that two copies of the program sharing a folder never
-// interleave their appends; where the file system refuses locks the action goes on
-// without one. A trailing fragment shorter than a record is not counted, and the next
+// interleave their appends: flock, or where the file system refuses it a POSIX record
+// lock (fcntl); where it refuses both, the action goes on without a lock. A trailing fragment shorter than a record is not counted, and the next
 // append lands on it. Every failure throws ArchiveError.
 class RecordFile {
 public:
@@ -41,7 +45,8 @@ public:
     void write(const QByteArray& buffer);
 
     // Reads every record from the first in file order, in large blocks; `visit` gets the
-    // record's bytes and its 1-based position and returns false to stop early.
+    // record's bytes and its 1-based position and returns false to stop early. When a
+    // read fails, every whole record read before the failure is visited first.
     void scan(const std::function<bool(const char* record, qint64 position)>& visit);
 
     // Closes the file, reporting a failure to do so; the destructor closes silently.
@@ -58,6 +63,15 @@ public:
     // errno); nullptr restores fdatasync.
     using SyncFunction = int (*)(int fd);
     static void setSyncFunction(SyncFunction sync);
+
+    // Tests replace the reads (pread) and the two kinds of lock (flock, and fcntl with a
+    // lock command) to make them fail as a disk or a file system would; nullptr restores
+    // the real call.
+    using ReadFunction = ssize_t (*)(int fd, char* data, size_t size, off_t offset);
+    static void setReadFunction(ReadFunction read);
+    using FlockFunction = int (*)(int fd, int operation);
+    using FcntlLockFunction = int (*)(int fd, int command, struct flock* lock);
+    static void setLockFunctions(FlockFunction flock, FcntlLockFunction fcntlLock);
 
 private:
     QString m_path;

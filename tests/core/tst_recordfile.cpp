@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,53 @@ int failingSync(int)
     return -1;
 }
 
+// Reads that fail at a byte offset, as a damaged disk does, and may come in small pieces.
+qint64 g_failAt = 0;
+qint64 g_piece = 0; // 0: as much as asked
+ssize_t failingRead(int fd, char* data, size_t size, off_t offset)
+{
+    if (offset >= g_failAt) {
+        errno = EIO;
+        return -1;
+    }
+    qint64 n = qMin<qint64>(qint64(size), g_failAt - offset);
+    if (g_piece > 0)
+        n = qMin(n, g_piece);
+    return ::pread(fd, data, size_t(n), offset);
+}
+
+// A file system that refuses flock (as some network folders do).
+int refusedFlock(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+// ... and fcntl record locks too.
+int refusedRecordLock(int, int, struct flock*)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+// Whether another open file description can take a record lock on the whole file.
+bool recordLockIsFree(const QString& path)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool free = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    ::close(fd);
+    return free;
+}
+
+int noSync(int)
+{
+    return 0;
+}
+
 } // namespace
 
 class TestRecordFile : public QObject {
@@ -60,7 +108,12 @@ class TestRecordFile : public QObject {
 
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
-    void cleanup() { RecordFile::setSyncFunction(nullptr); }
+    void cleanup()
+    {
+        RecordFile::setSyncFunction(nullptr);
+        RecordFile::setReadFunction(nullptr);
+        RecordFile::setLockFunctions(nullptr, nullptr);
+    }
 
     // (record size, file bytes or none) -> count, and where the next append lands.
     void countAndAppend_data()
@@ -205,6 +258,123 @@ private slots:
         delete releaser;
         ::close(other);
         RecordFile::setLockTimeout(10000);
+    }
+
+    // Where flock is refused, a record lock keeps other openings out for the action;
+    // where both are refused, the action still goes on.
+    void lockWhereTheFileSystemRefusesFlock_data()
+    {
+        QTest::addColumn<bool>("recordLocksWork");
+        QTest::newRow("record locks work") << true;
+        QTest::newRow("no lock works") << false;
+    }
+    void lockWhereTheFileSystemRefusesFlock()
+    {
+        QFETCH(bool, recordLocksWork);
+        RecordFile::setLockFunctions(refusedFlock, recordLocksWork ? nullptr : refusedRecordLock);
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        {
+            RecordFile file(path, kMenu);
+            QCOMPARE(file.locked(), recordLocksWork);
+            QCOMPARE(recordLockIsFree(path), !recordLocksWork);
+            file.write(QByteArray(kMenu, 'x'));
+            file.close();
+            QVERIFY(recordLockIsFree(path));
+        }
+        QCOMPARE(readFile(path), QByteArray(kMenu, 'x'));
+
+        if (!recordLocksWork)
+            return;
+        // Held elsewhere: waited for, then refused.
+        const int other = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        RecordFile::setLockTimeout(100);
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, kMenu));
+        RecordFile::setLockTimeout(10000);
+        ::close(other);
+    }
+
+    // Two copies appending at once on a folder that refuses flock: every record arrives.
+    void concurrentAppendsWithoutFlockLoseNothing()
+    {
+        RecordFile::setLockFunctions(refusedFlock, nullptr);
+        RecordFile::setSyncFunction(noSync); // the race, not the disk, is under test
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        constexpr int kEach = 300;
+        auto appender = [&](char tag) {
+            return QThread::create([&path, tag] {
+                for (int i = 0; i < kEach; ++i) {
+                    RecordFile file(path, kMenu);
+                    file.seek(file.count());
+                    QByteArray record(kMenu, tag);
+                    record.replace(0, 4, QByteArray::number(i).rightJustified(4, '0'));
+                    file.write(record);
+                    file.close();
+                }
+            });
+        };
+        std::unique_ptr<QThread> a(appender('a')), b(appender('b'));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(60000) && b->wait(60000));
+
+        const QByteArray all = readFile(path);
+        QCOMPARE(all.size(), qsizetype(2 * kEach) * kMenu);
+        QSet<QByteArray> seen;
+        for (qsizetype at = 0; at < all.size(); at += kMenu) {
+            const QByteArray record = all.mid(at, kMenu);
+            QCOMPARE(record.mid(4), QByteArray(kMenu - 4, record.at(4))); // not interleaved
+            seen.insert(record.left(5));
+        }
+        QCOMPARE(seen.size(), 2 * kEach);
+    }
+
+    // A read that fails part way through a pass: every whole record read before it is
+    // visited, in order, and then the failure is reported.
+    void scanVisitsWhatWasReadBeforeAFailure_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<qint64>("failAt"); // byte offset
+        QTest::addColumn<qint64>("piece");  // largest read; 0: as much as asked
+        QTest::addColumn<int>("visited");
+        QTest::newRow("first record") << 10 << qint64(100) << qint64(0) << 0;
+        QTest::newRow("inside record 8") << 10 << qint64(7 * kMenu + 100) << qint64(0) << 7;
+        QTest::newRow("at the end of record 8") << 10 << qint64(8 * kMenu) << qint64(0) << 8;
+        QTest::newRow("inside record 8, small reads") << 10 << qint64(7 * kMenu + 100) << qint64(1000) << 7;
+        QTest::newRow("second block") << 300 << qint64(250 * kMenu + 10) << qint64(0) << 250;
+    }
+    void scanVisitsWhatWasReadBeforeAFailure()
+    {
+        QFETCH(int, records);
+        QFETCH(qint64, failAt);
+        QFETCH(qint64, piece);
+        QFETCH(int, visited);
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        QByteArray content;
+        for (int i = 0; i < records; ++i)
+            content += QByteArray(kMenu, char('0' + i % 64));
+        QVERIFY(writeFile(path, content));
+        g_failAt = failAt;
+        g_piece = piece;
+        RecordFile::setReadFunction(failingRead);
+
+        RecordFile file(path, kMenu);
+        QList<qint64> positions;
+        bool recordsIntact = true;
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.scan([&](const char* record, qint64 position) {
+            positions << position;
+            recordsIntact = recordsIntact
+                            && QByteArray(record, kMenu) == content.mid((position - 1) * kMenu, kMenu);
+            return true;
+        }));
+        QList<qint64> expected;
+        for (int i = 1; i <= visited; ++i)
+            expected << i;
+        QCOMPARE(positions, expected);
+        QVERIFY(recordsIntact);
     }
 
     void writeReachesTheDiskBeforeItReturns()
