@@ -29,6 +29,8 @@ void TfrmGuida::showEvent(QShowEvent* event)
     setFixedSize(670, 572);
     Look::centreOnScreen(this);
     QDialog::showEvent(event);
+    // Chiudi comes first in the tab order: Space or Return closes the viewer at once.
+    ui->btnChiudi->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmGuida::btnChiudiClick()

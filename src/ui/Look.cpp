@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -36,6 +37,25 @@ public:
 
 private:
     QColor m_top, m_bottom;
+};
+
+// Return and keypad Enter press the focused button, as Space does on every desktop. The
+// key is taken on its first press only: a Return held down in an edit whose Return order
+// leads to the button does not run on into it.
+class ReturnPressesButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (!key->isAutoRepeat())
+            static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
 };
 
 QString css(const QColor& c)
@@ -122,9 +142,11 @@ void centreOnScreen(QWidget* window)
 
 void noDefaultButtons(QWidget* window)
 {
+    auto* returnPresses = new ReturnPressesButton(window);
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        b->installEventFilter(returnPresses);
     }
 }
 

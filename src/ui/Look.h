@@ -34,7 +34,8 @@ void fixedWindow(QWidget* window);
 // Puts the window in the middle of its screen.
 void centreOnScreen(QWidget* window);
 
-// Switches off every push button's habit of acting on Return or Esc by itself.
+// No push button of the window is a default: Return or Esc typed elsewhere never presses
+// one. A button that has the focus is pressed by Space, Return and keypad Enter alike.
 void noDefaultButtons(QWidget* window);
 
 } // namespace Look

@@ -1,5 +1,7 @@
 #include "SwitchedWindows.h"
 
+#include "Look.h"
+
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -8,6 +10,15 @@ namespace SwitchedWindows {
 namespace {
 QPointer<QWidget> g_recipes;
 QPointer<QWidget> g_menus;
+
+const char* const kPlaced = "saporelloPlaced";
+
+// A window manager draws a frame around the windows it manages; without one, nobody
+// maximises a window either. The window that hands over tells which desktop this is.
+bool windowManagerPresent(const QWidget* from)
+{
+    return from && from->isVisible() && from->frameGeometry() != from->geometry();
+}
 } // namespace
 
 void handOver(QWidget* from, QWidget* to, Showing how)
@@ -15,9 +26,15 @@ void handOver(QWidget* from, QWidget* to, Showing how)
     if (!to)
         return;
     if (how == Maximised) {
-        // The geometry first, for desktops without a window manager that would maximise it.
-        if (QScreen* screen = to->screen())
-            to->setGeometry(screen->availableGeometry());
+        // The window's normal geometry is what the window manager restores it to: the
+        // design client area centred on the screen, the first time; afterwards whatever
+        // size and place the user gave it, which a maximised showing keeps.
+        if (!to->property(kPlaced).toBool()) {
+            to->setProperty(kPlaced, true);
+            Look::centreOnScreen(to);
+        }
+        if (!windowManagerPresent(from) && to->screen())
+            to->setGeometry(to->screen()->availableGeometry());
         to->showMaximized();
     }
     else

@@ -249,7 +249,8 @@ void TestTrovaRicette::findInList()
     QCOMPARE(QApplication::focusWidget(), w->ui->btnTrova);
     QVERIFY(list->selectedItems().isEmpty());
 
-    QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
+    // A second Return presses the focused Trova, as a click does.
+    QTest::keyClick(w->ui->btnTrova, Qt::Key_Return);
     QCOMPARE(list->currentRow(), 0);
     QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
     QCOMPARE(list->currentRow(), 1);

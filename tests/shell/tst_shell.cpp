@@ -220,6 +220,31 @@ private slots:
         }
     }
 
+    // Chiudi has the focus when the viewer opens; the keys that press a focused button
+    // close it.
+    void helpViewerClosesFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void helpViewerClosesFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        bool closedByKey = false;
+        const bool shown = whileModal([] { frmAvvio->imgGuidaClick(); }, [&](QDialog* d) {
+            auto* guida = qobject_cast<TfrmGuida*>(d);
+            QCOMPARE(guida->focusWidget(), guida->ui->btnChiudi);
+            QTest::keyClick(guida->ui->btnChiudi, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            closedByKey = !d->isVisible();
+        });
+        QVERIFY(shown);
+        QVERIFY(closedByKey);
+    }
+
     void helpViewerKeepsItsSize()
     {
         TfrmGuida guida(frmAvvio);
