@@ -10,6 +10,8 @@
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/TrovaRicette.h"
+#include "recipes/WebCam.h"
+#include "recipes/Zoom.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QApplication>
@@ -42,8 +44,8 @@ void createWindows()
     frmInfo = new TfrmInfo;
     frmSplash = new TfrmSplash;
     frmRicette = new TfrmRicette;
-    // [8 camera window]
-    // [9 photo zoom window]
+    frmWebCam = new TfrmWebCam;
+    frmZoom = new TfrmZoom;
     // [10 attachments window]
     // [11 recipe export window]
     // [12 recipe card print window]
