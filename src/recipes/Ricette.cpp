@@ -1,4 +1,5 @@
 #include "Ricette.h"
+#include "ui_TfrmAllegaCartella.h"
 #include "ui_TfrmGuida.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmTrovaRicette.h"
@@ -9,6 +10,7 @@
 #include "core/RecipeRecord.h"
 #include "core/RecordFile.h"
 #include "core/TextRules.h"
+#include "recipes/AllegaCartella.h"
 #include "recipes/MemoText.h"
 #include "recipes/Photo.h"
 #include "recipes/RicetteSegnalate.h"
@@ -425,7 +427,23 @@ void TfrmRicette::cmdSegnalateClick()
 void TfrmRicette::cmdStampaClick() {}
 void TfrmRicette::cmdWordClick() {}
 void TfrmRicette::cmdEsportaClick() {}
-void TfrmRicette::cmdFileClick() {}
+
+void TfrmRicette::cmdFileClick()
+{
+    auto* w = new TfrmAllegaCartella(this);
+    w->ui->lblMemory->setText(QStringLiteral("ricette"));
+    const QList<std::pair<QLineEdit*, QLabel*>> fill = {
+        {w->ui->txtFile01, ui->lblFile01}, {w->ui->txtDesc01, ui->lblDesc01},
+        {w->ui->txtFile02, ui->lblFile02}, {w->ui->txtDesc02, ui->lblDesc02},
+        {w->ui->txtFile03, ui->lblFile03}, {w->ui->txtDesc03, ui->lblDesc03},
+    };
+    for (const auto& [edit, label] : fill) {
+        edit->setText(TextRules::trim(label->text()));
+        edit->setCursorPosition(0);
+    }
+    w->exec();
+    delete w;
+}
 
 // The photo commands change only the picture on the card; Salva writes it.
 void TfrmRicette::btnCaricaFotoClick()

@@ -7,6 +7,7 @@
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
+#include "recipes/AllegaCartella.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/TrovaRicette.h"
@@ -46,7 +47,7 @@ void createWindows()
     frmRicette = new TfrmRicette;
     frmWebCam = new TfrmWebCam;
     frmZoom = new TfrmZoom;
-    // [10 attachments window]
+    frmAllegaCartella = new TfrmAllegaCartella;
     // [11 recipe export window]
     // [12 recipe card print window]
     // [13 RTF export window]
