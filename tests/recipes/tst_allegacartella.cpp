@@ -4,12 +4,11 @@
 #include "ui_TfrmRicette.h"
 
 #include "support/RecipeFixture.h"
+#include "support/WindowLog.h"
 
 #include "recipes/AllegaCartella.h"
 
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -317,16 +316,11 @@ private:
     // its title bar if it is still open.
     void whileModal(const std::function<void(TfrmAllegaCartella*)>& inside)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* w = qobject_cast<TfrmAllegaCartella*>(QApplication::activeModalWidget());
+        const bool seen = ::whileModal([&] { f->window()->cmdFileClick(); }, [&](QDialog* d) {
+            auto* w = qobject_cast<TfrmAllegaCartella*>(d);
             QVERIFY(w);
-            seen = true;
             inside(w);
-            if (w->isVisible())
-                w->close();
         });
-        f->window()->cmdFileClick();
         QVERIFY(seen);
     }
 

@@ -4,19 +4,18 @@
 #include "ui_TfrmZoom.h"
 
 #include "support/RecipeFixture.h"
+#include "support/WindowLog.h"
 
 #include "recipes/Photo.h"
 #include "recipes/PhotoView.h"
 #include "recipes/Zoom.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 
 using Seams::MessageKind;
 
@@ -41,23 +40,17 @@ QImage decoded(const QByteArray& bytes)
     return QImage::fromData(bytes);
 }
 
-QByteArray jpeg(const QImage& image)
+QByteArray encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "jpg").write(image);
+    QImageWriter(&buffer, format).write(image);
     return bytes;
 }
 
-QByteArray bmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
-    return bytes;
-}
+QByteArray jpeg(const QImage& image) { return encoded(image, "jpg"); }
+QByteArray bmp(const QImage& image) { return encoded(image, "bmp"); }
 
 // A JPEG as a camera held sideways stores it: the pixels lie on their side and an EXIF
 // tag says to turn them a quarter clockwise.
@@ -92,22 +85,6 @@ QByteArray jpegClaiming(int width, int height)
 bool near(const QColor& a, const QColor& b)
 {
     return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
-}
-
-// Runs `inspect` on the modal window that `open` shows, then closes that window.
-void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        seen = true;
-        inspect(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-    open();
-    QVERIFY(seen);
 }
 
 } // namespace
@@ -516,8 +493,8 @@ private slots:
         f->ui().imgFoto->setImage(plainImage(picture, Qt::darkGreen));
         QSize onZoom;
         QRect rect;
-        whileModal([&] { f->window()->btnZoomFotoClick(); },
-                   [&](QWidget* w) {
+        const bool seen = whileModal([&] { f->window()->btnZoomFotoClick(); },
+                   [&](QDialog* w) {
                        auto* zoom = qobject_cast<TfrmZoom*>(w);
                        QVERIFY(zoom);
                        QVERIFY(zoom->isMaximized());
@@ -527,6 +504,7 @@ private slots:
                        // The window's own copy: clearing it leaves the card's photo.
                        zoom->ui->imgFoto->setImage(QImage());
                    });
+        QVERIFY(seen);
         QCOMPARE(onZoom, picture);
         QCOMPARE(rect.size(), drawn.size());
         QVERIFY2(qAbs(rect.x() - drawn.x()) <= 1 && qAbs(rect.y() - drawn.y()) <= 1, qPrintable(QString::number(rect.x())));

@@ -4,14 +4,14 @@
 #include "ui_TfrmWebCam.h"
 
 #include "support/RecipeFixture.h"
+#include "support/WindowLog.h"
 
 #include "recipes/PhotoView.h"
 #include "recipes/WebCam.h"
 
-#include <QApplication>
 #include <QImageReader>
+#include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -169,8 +169,8 @@ private slots:
     {
         w.reset();
         QPointer<FakeCamera> opened;
-        QTimer::singleShot(0, [&] {
-            auto* modal = qobject_cast<TfrmWebCam*>(QApplication::activeModalWidget());
+        const bool seen = whileModal([&] { f->window()->btnAcquisisciFotoClick(); }, [&](QDialog* d) {
+            auto* modal = qobject_cast<TfrmWebCam*>(d);
             QVERIFY(modal);
             opened = SeamsFixture::lastCamera;
             QTest::mouseClick(modal->ui->btnAccendi, Qt::LeftButton);
@@ -178,7 +178,7 @@ private slots:
             QTest::mouseClick(modal->ui->btnCattura, Qt::LeftButton);
             QTest::mouseClick(modal->ui->btnImportaFoto, Qt::LeftButton);
         });
-        f->window()->btnAcquisisciFotoClick();
+        QVERIFY(seen);
         QVERIFY(opened.isNull()); // deleted with its window
         QCOMPARE(centreOf(f->ui().imgFoto->image()), QColor(Qt::darkMagenta));
         QVERIFY(f->ui().imgFoto->fileBytes().isEmpty()); // encoded anew at Salva
