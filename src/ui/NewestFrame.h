@@ -9,8 +9,8 @@
 // Hands frames from a producer thread to the thread of `receiver` without ever making the
 // producer wait for it: a frame replaces the one not yet taken, and one queued call at a
 // time carries the newest to `deliver`. No queue of frames builds up, however slow the
-// receiver. The object must not outlive its receiver; calls queued for a receiver that is
-// gone are dropped.
+// receiver. Keep it a member of its receiver: the queued calls refer to it, and Qt drops
+// them together with the receiver.
 template <class Frame>
 class NewestFrame {
 public:

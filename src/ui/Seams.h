@@ -29,7 +29,8 @@ class FileChooser {
 public:
     virtual ~FileChooser() = default;
     // Filters are Qt filters ("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)").
-    // Both return the empty text when the user cancels.
+    // Both return the empty text when the user cancels. The save dialog gives a name typed
+    // without an extension the filter's first one, and asks before replacing a file.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& fileName) = 0;
