@@ -10,6 +10,8 @@
 #include "recipes/WebCam.h"
 
 #include <QImageReader>
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QPointer>
 #include <QTest>
 
@@ -182,6 +184,30 @@ private slots:
         QVERIFY(opened.isNull()); // deleted with its window
         QCOMPARE(centreOf(f->ui().imgFoto->image()), QColor(Qt::darkMagenta));
         QVERIFY(f->ui().imgFoto->fileBytes().isEmpty()); // encoded anew at Salva
+    }
+
+    // The program's own camera on a machine without one: Accendi changes nothing that can
+    // be seen, and every way out still works.
+    void withoutACameraAccendiDoesNothing()
+    {
+        w.reset();
+        Seams::setCameraFactory(nullptr);
+        if (!QMediaDevices::videoInputs().isEmpty())
+            QSKIP("this machine has a camera");
+        TfrmWebCam real(f->window());
+        real.show();
+        const QImage live = real.ui->imgCamera->image();
+        QTest::mouseClick(real.ui->btnAccendi, Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(!real.camCamera->isActive());
+        QCOMPARE(real.ui->imgCamera->image(), live);
+        QTest::mouseClick(real.ui->btnSpegni, Qt::LeftButton);
+        QTest::mouseClick(real.ui->btnAccendi, Qt::LeftButton);
+        QTest::mouseClick(real.ui->btnCattura, Qt::LeftButton);
+        QTest::mouseClick(real.ui->btnImportaFoto, Qt::LeftButton);
+        QVERIFY(!real.isVisible());
+        QCOMPARE(f->ui().imgFoto->image(), cardPhoto());
+        QVERIFY(f->seams.prompter.records.isEmpty());
     }
 
 private:
