@@ -13,10 +13,12 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
 #include <exception>
 
 namespace Seams {
@@ -75,9 +77,12 @@ public:
         printer.setDocName(document.documentName());
         printer.setPageLayout(document.pageLayout());
         QPrintDialog dialog(&printer, parent);
+        // The dialog offers only the pages the document has.
+        const int pages = document.pageCount();
+        dialog.setMinMax(1, std::max(1, pages));
         if (dialog.exec() != QDialog::Accepted)
             return;
-        document.render(printer);
+        printOn(printer, document);
     }
     void preview(QWidget* parent, const Printable& document) override
     {
@@ -87,9 +92,10 @@ public:
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
         std::exception_ptr failure;
+        // The preview paints its pages here, and so does its own print command.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
             try {
-                document.render(*p);
+                printOn(*p, document);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -178,6 +184,16 @@ Camera* (*g_cameraFactory)(QObject*) = nullptr;
 QString g_programFolder;
 
 } // namespace
+
+void printOn(QPrinter& printer, const Printable& document)
+{
+    printer.setPageOrientation(document.pageLayout().orientation());
+    printer.setFullPage(true);
+    const QPageRanges ranges =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    document.render(printer, printedPages(document.pageCount(), ranges, copies, printer.collateCopies()));
+}
 
 Prompter& prompter() { return g_prompter ? *g_prompter : g_boxPrompter; }
 FileChooser& fileChooser() { return g_chooser ? *g_chooser : g_dialogChooser; }
