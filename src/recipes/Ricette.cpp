@@ -11,6 +11,7 @@
 #include "recipes/MemoText.h"
 #include "recipes/Photo.h"
 #include "recipes/RicetteSegnalate.h"
+#include "recipes/StampaRicette.h"
 #include "recipes/TrovaRicette.h"
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
@@ -406,7 +407,12 @@ void TfrmRicette::cmdSegnalateClick()
     delete w;
 }
 
-void TfrmRicette::cmdStampaClick() {}
+void TfrmRicette::cmdStampaClick()
+{
+    auto* w = new TfrmStampaRicette(this);
+    w->exec();
+    delete w;
+}
 void TfrmRicette::cmdWordClick() {}
 void TfrmRicette::cmdEsportaClick() {}
 void TfrmRicette::cmdFileClick() {}

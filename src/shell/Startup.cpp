@@ -9,6 +9,7 @@
 #include "shell/Splash.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
+#include "recipes/StampaRicette.h"
 #include "recipes/TrovaRicette.h"
 #include "ui/SwitchedWindows.h"
 
@@ -46,7 +47,7 @@ void createWindows()
     // [9 photo zoom window]
     // [10 attachments window]
     // [11 recipe export window]
-    // [12 recipe card print window]
+    frmStampaRicette = new TfrmStampaRicette;
     // [13 RTF export window]
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;

@@ -70,6 +70,10 @@ QString FakePrinting::render(const Printable& document, const QString& tag)
 
 void FakePrinting::print(QWidget*, const Printable& document)
 {
+    if (cancelNext) {
+        cancelNext = false;
+        return;
+    }
     printed.append(render(document, QStringLiteral("print")));
 }
 

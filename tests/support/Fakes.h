@@ -56,6 +56,7 @@ public:
     QStringList printed, previewed; // PDF paths
     bool failNext = false;          // the next render throws, as a broken printer would
     bool refuseNext = false;        // the next printer refuses to begin (its file cannot be written)
+    bool cancelNext = false;        // the user cancels the next print dialog
     // What the user changes in the print dialog (page range, copies, orientation).
     std::function<void(QPrinter&)> dialog;
 
