@@ -14,6 +14,7 @@
 #include "recipes/MemoText.h"
 #include "recipes/Photo.h"
 #include "recipes/RicetteSegnalate.h"
+#include "recipes/StampaRicette.h"
 #include "recipes/TrovaRicette.h"
 #include "recipes/WebCam.h"
 #include "recipes/Zoom.h"
@@ -424,7 +425,12 @@ void TfrmRicette::cmdSegnalateClick()
     delete w;
 }
 
-void TfrmRicette::cmdStampaClick() {}
+void TfrmRicette::cmdStampaClick()
+{
+    auto* w = new TfrmStampaRicette(this);
+    w->exec();
+    delete w;
+}
 void TfrmRicette::cmdWordClick() {}
 void TfrmRicette::cmdEsportaClick() {}
 

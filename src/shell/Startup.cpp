@@ -10,6 +10,7 @@
 #include "recipes/AllegaCartella.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
+#include "recipes/StampaRicette.h"
 #include "recipes/TrovaRicette.h"
 #include "recipes/WebCam.h"
 #include "recipes/Zoom.h"
@@ -49,7 +50,7 @@ void createWindows()
     frmZoom = new TfrmZoom;
     frmAllegaCartella = new TfrmAllegaCartella;
     // [11 recipe export window]
-    // [12 recipe card print window]
+    frmStampaRicette = new TfrmStampaRicette;
     // [13 RTF export window]
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;

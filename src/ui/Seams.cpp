@@ -12,11 +12,13 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -86,9 +88,12 @@ public:
         printer.setDocName(document.documentName());
         printer.setPageLayout(document.pageLayout());
         QPrintDialog dialog(&printer, parent);
+        // The dialog offers only the pages the document has.
+        const int pages = document.pageCount();
+        dialog.setMinMax(1, std::max(1, pages));
         if (dialog.exec() != QDialog::Accepted)
             return;
-        document.render(printer);
+        printOn(printer, document);
     }
     void preview(QWidget* parent, const Printable& document) override
     {
@@ -98,9 +103,10 @@ public:
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
         std::exception_ptr failure;
+        // The preview paints its pages here, and so does its own print command.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
             try {
-                document.render(*p);
+                printOn(*p, document);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -188,6 +194,16 @@ Camera* (*g_cameraFactory)(QObject*) = nullptr;
 QString g_programFolder;
 
 } // namespace
+
+void printOn(QPrinter& printer, const Printable& document)
+{
+    printer.setPageOrientation(document.pageLayout().orientation());
+    printer.setFullPage(true);
+    const QPageRanges ranges =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    document.render(printer, printedPages(document.pageCount(), ranges, copies, printer.collateCopies()));
+}
 
 Prompter& prompter() { return g_prompter ? *g_prompter : g_boxPrompter; }
 FileChooser& fileChooser() { return g_chooser ? *g_chooser : g_dialogChooser; }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+class QPrinter;
 class QWidget;
 class Printable;
 
@@ -52,6 +53,13 @@ public:
     // Print preview window, modal.
     virtual void preview(QWidget* parent, const Printable& document) = 0;
 };
+
+// Sends the document to a printer the print dialog has set up: on the document's own
+// paper orientation (the dialogs offer the other one), in full-page mode so that the
+// document keeps its own margins whatever the printer's hardware margins, with the
+// dialog's page range and as many copies as the printer does not make itself. Throws
+// std::exception when the printer refuses or rendering fails.
+void printOn(QPrinter& printer, const Printable& document);
 
 // The default camera. Frames arrive on the user-interface thread, newest only.
 class Camera : public QObject {
