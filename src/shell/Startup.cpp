@@ -10,6 +10,7 @@
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/TrovaRicette.h"
+#include "menus/Menu.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ void createWindows()
     // [13 RTF export window]
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;
-    // [16 menu archive window]
+    frmMenu = new TfrmMenu;
     // [17 flagged menus window]
     // [18 menu search window]
     // [19 menu export window]
