@@ -89,7 +89,8 @@ int takingPart(const QList<Criterion>& criteria)
     return n;
 }
 
-QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria)
+QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
+                           QList<qint64>* positions)
 {
     struct Needle {
         int field;
@@ -109,26 +110,30 @@ QStringList criteriaSearch(const QString& path, const Archive& archive, const QL
     RecordFile file(path, archive.recordSize);
     const ListLine::RawField raw = archive.line->rawField();
     std::string line;
-    file.scan([&](const char* record, qint64) {
+    file.scan([&](const char* record, qint64 position) {
         for (const Needle& n : needles)
             if (!n.possible || !containsFolded(raw(record, n.field), n.bytes))
                 return true;
         archive.line->buildBytes(record, line);
         lines.append(decodeLine(line));
+        if (positions)
+            positions->append(position);
         return true;
     });
     file.close();
     return lines;
 }
 
-void flaggedLines(const QString& path, const Archive& archive, QStringList& lines)
+void flaggedLines(const QString& path, const Archive& archive, QStringList& lines, QList<qint64>* positions)
 {
     RecordFile file(path, archive.recordSize);
     std::string line;
-    file.scan([&](const char* record, qint64) {
+    file.scan([&](const char* record, qint64 position) {
         if (archive.isFlagged(record)) {
             archive.line->buildBytes(record, line);
             lines.append(decodeLine(line));
+            if (positions)
+                positions->append(position);
         }
         return true;
     });
@@ -153,6 +158,23 @@ int lineLookup(const QString& path, const Archive& archive, const QString& selec
     }
     file.close();
     return matches;
+}
+
+bool loadRecord(const QString& path, const Archive& archive, qint64 position, const LoadAction& load)
+{
+    QByteArray record;
+    {
+        RecordFile file(path, archive.recordSize);
+        if (position < 1 || position > file.count()) {
+            file.close();
+            return false;
+        }
+        file.seek(position - 1);
+        file.read(record);
+        file.close();
+    }
+    load(record.constData(), position);
+    return true;
 }
 
 FindResult findInList(const QStringList& lines, int selected, const QString& findText,
