@@ -1,6 +1,7 @@
 #include "ListSearch.h"
 
 #include "Cp1252.h"
+#include "MenuRecord.h"
 #include "RecipeRecord.h"
 #include "RecordFile.h"
 #include "TextRules.h"
@@ -77,6 +78,13 @@ const Archive& recipeArchive()
 {
     static const Archive archive{QString::fromLatin1(RecipeRecord::kFileName), RecipeRecord::kSize,
                                  &ListLine::recipeLayout(), RecipeRecord::isFlagged};
+    return archive;
+}
+
+const Archive& menuArchive()
+{
+    static const Archive archive{QString::fromLatin1(MenuRecord::kFileName), MenuRecord::kSize,
+                                 &ListLine::menuLayout(), MenuRecord::isFlagged};
     return archive;
 }
 

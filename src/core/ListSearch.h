@@ -22,6 +22,7 @@ struct Archive {
     bool (*isFlagged)(const char* record);
 };
 const Archive& recipeArchive();
+const Archive& menuArchive();
 
 // One criterion of a search window: the text of its edit, as typed, and its field.
 struct Criterion {

@@ -6,6 +6,8 @@
 #include "core/HelpTexts.h"
 #include "core/MenuRecord.h"
 #include "core/RecordFile.h"
+#include "menus/MenuSegnalati.h"
+#include "menus/TrovaMenu.h"
 #include "recipes/TrovaRicette.h"
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
@@ -14,6 +16,8 @@
 #include "ui/Look.h"
 #include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
+#include "ui_TfrmMenuSegnalati.h"
+#include "ui_TfrmTrovaMenu.h"
 #include "ui_TfrmTrovaRicette.h"
 
 #include <QCloseEvent>
@@ -315,8 +319,20 @@ void TfrmMenu::cmdDuplicaClick()
     ArchiveCard::duplicate(menuCard(this, {}));
 }
 
-void TfrmMenu::cmdTrovaClick() {}
-void TfrmMenu::cmdSegnalatiClick() {}
+void TfrmMenu::cmdTrovaClick()
+{
+    auto* w = new TfrmTrovaMenu(this);
+    w->ui->lblMemory->setText(QStringLiteral("menu"));
+    w->exec();
+    delete w;
+}
+
+void TfrmMenu::cmdSegnalatiClick()
+{
+    auto* w = new TfrmMenuSegnalati(this);
+    w->exec();
+    delete w;
+}
 
 // The menu sheet print and preview and the menu export open from here once they exist.
 void TfrmMenu::cmdStampaClick() {}

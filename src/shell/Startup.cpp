@@ -11,6 +11,8 @@
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/TrovaRicette.h"
 #include "menus/Menu.h"
+#include "menus/MenuSegnalati.h"
+#include "menus/TrovaMenu.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QApplication>
@@ -52,8 +54,8 @@ void createWindows()
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;
     frmMenu = new TfrmMenu;
-    // [17 flagged menus window]
-    // [18 menu search window]
+    frmMenuSegnalati = new TfrmMenuSegnalati;
+    frmTrovaMenu = new TfrmTrovaMenu;
     // [19 menu export window]
     // [20 menu preview window]
     // [21 menu print window]
