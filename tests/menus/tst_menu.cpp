@@ -7,6 +7,7 @@
 #include "ui_TfrmTrovaRicette.h"
 
 #include "support/ListFixtures.h"
+#include "support/ListClicks.h"
 #include "support/MenuFixture.h"
 #include "support/WindowLog.h"
 
@@ -55,13 +56,6 @@ QStringList returnCycle()
 QString sample(int field)
 {
     return QStringLiteral("  campo %1 \t").arg(field);
-}
-
-void doubleClickRow(QListWidget* list, int row)
-{
-    const QPoint p = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
 }
 
 } // namespace
@@ -416,7 +410,7 @@ private slots:
                 owner = w->parentWidget();
                 QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
                 QCOMPARE(w->ui->lstRecords->count(), 1);
-                doubleClickRow(w->ui->lstRecords, 0);
+                doubleClickListRow(w->ui->lstRecords, 0);
             });
         QVERIFY(opened);
         QCOMPARE(tag, QStringLiteral("menu_%1").arg(row, 2, 10, QLatin1Char('0')));

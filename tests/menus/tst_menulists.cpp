@@ -4,6 +4,7 @@
 #include "ui_TfrmMenuSegnalati.h"
 #include "ui_TfrmTrovaMenu.h"
 
+#include "support/ListClicks.h"
 #include "support/MenuFixture.h"
 #include "support/PdfText.h"
 #include "support/WindowLog.h"
@@ -28,13 +29,6 @@ QStringList titles(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text().left(40).trimmed();
     return out;
-}
-
-void doubleClickRow(QListWidget* list, int row)
-{
-    const QPoint p = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
 }
 
 // The field that each criterion searches, in the window's Return order.
@@ -230,7 +224,7 @@ private slots:
         w->ui->txtTitolo->setText(QStringLiteral("pasqua"));
         QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
         QCOMPARE(w->ui->lstRecords->count(), 2);
-        doubleClickRow(w->ui->lstRecords, row);
+        doubleClickListRow(w->ui->lstRecords, row);
 
         QVERIFY(!w->isVisible());
         QCOMPARE(f->ui().txtTitolo->text(), QStringLiteral("Pranzo di Pasqua"));
@@ -259,7 +253,7 @@ private slots:
         f->ui().txtTitolo->setText(QStringLiteral("bozza"));
         TfrmTrovaMenu* w = openSearch(tag);
         QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
-        doubleClickRow(w->ui->lstRecords, 1);
+        doubleClickListRow(w->ui->lstRecords, 1);
         QVERIFY(!w->isVisible());
         QCOMPARE(f->ui().txtTitolo->text(), loads ? QStringLiteral("M2") : QStringLiteral("bozza"));
         QCOMPARE(f->ui().lblPosizione->text(), loads ? QStringLiteral("2") : QString());
@@ -272,7 +266,7 @@ private slots:
         TfrmTrovaMenu* w = openSearch();
         QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
         QVERIFY(f->writeArchive(numberedMenus(2)));
-        doubleClickRow(w->ui->lstRecords, 2); // M3
+        doubleClickListRow(w->ui->lstRecords, 2); // M3
         QVERIFY(!w->isVisible());
         QCOMPARE(f->seams.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
         QCOMPARE(f->seams.prompter.records.first().type, PromptRecord::Plain);
@@ -302,7 +296,7 @@ private slots:
         QVERIFY(f->writeArchive({menuRecord(first, true), menuRecord(second, false)}));
         TfrmMenuSegnalati* w = openFlagged();
         QCOMPARE(w->ui->lstRecords->count(), 1);
-        doubleClickRow(w->ui->lstRecords, 0);
+        doubleClickListRow(w->ui->lstRecords, 0);
         QVERIFY(!w->isVisible());
         QCOMPARE(f->ui().txtNote->text(), QStringLiteral("segnalato"));
         QCOMPARE(f->ui().lblPosizione->text(), QStringLiteral("1"));
