@@ -66,8 +66,8 @@ Report::Template sampleTemplate()
 
     QImage red(200, 100, QImage::Format_RGB32);
     red.fill(Qt::red);
-    Report::Picture centred{QStringLiteral("centred"), {20, 80, 40, 40}, red, true};
-    Report::Picture topLeft{QStringLiteral("topLeft"), {80, 80, 40, 40}, red, false};
+    Report::Picture centred{QStringLiteral("centred"), {20, 80, 40, 40}, red, true, {}};
+    Report::Picture topLeft{QStringLiteral("topLeft"), {80, 80, 40, 40}, red, false, {}};
     Report::Line rule{QStringLiteral("rule"), QLineF(20, 130, 100, 130)};
     t.pageObjects = {cut, wrap, fill, right, centre, big, tagged, untagged, centred, topLeft, rule};
     return t;
