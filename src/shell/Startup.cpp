@@ -10,6 +10,9 @@
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/TrovaRicette.h"
+#include "menus/Menu.h"
+#include "menus/MenuSegnalati.h"
+#include "menus/TrovaMenu.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QApplication>
@@ -50,9 +53,9 @@ void createWindows()
     // [13 RTF export window]
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;
-    // [16 menu archive window]
-    // [17 flagged menus window]
-    // [18 menu search window]
+    frmMenu = new TfrmMenu;
+    frmMenuSegnalati = new TfrmMenuSegnalati;
+    frmTrovaMenu = new TfrmTrovaMenu;
     // [19 menu export window]
     // [20 menu preview window]
     // [21 menu print window]

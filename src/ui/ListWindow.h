@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 
 // What the four list windows share: the result panel with its sorted list, find in list,
-// the list report and the double-click that finds a line's record again, and, in the two
+// the list report and the double-click that loads the record of a line, and, in the two
 // search windows, the criteria panel and its search. A window hands over its form's
 // controls and its data (archive, criteria, report title, load action); the behaviour is
 // written once, here.
@@ -64,7 +64,7 @@ public:
         const ListSearch::Archive* archive = nullptr;
         QString reportTitle;
         ListSearch::LastFindText* lastFind = nullptr; // of the window's class
-        ListSearch::LoadAction load; // runs for every record whose line is the selected one
+        ListSearch::LoadAction load; // runs on the record of the line double-clicked
     };
 
     ~ListWindow() override;
@@ -97,7 +97,7 @@ protected:
 private:
     bool hasCriteria() const { return m_c.panAvvio != nullptr; }
     QString archivePath() const;
-    void addLines(QStringList lines);
+    void addLines(const QStringList& lines, const QList<qint64>& positions);
     void finishList();
     void fillFlaggedList();
 
