@@ -10,8 +10,10 @@
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/TrovaRicette.h"
+#include "menus/AnteprimaMenu.h"
 #include "menus/Menu.h"
 #include "menus/MenuSegnalati.h"
+#include "menus/StampaMenu.h"
 #include "menus/TrovaMenu.h"
 #include "ui/SwitchedWindows.h"
 
@@ -57,8 +59,8 @@ void createWindows()
     frmMenuSegnalati = new TfrmMenuSegnalati;
     frmTrovaMenu = new TfrmTrovaMenu;
     // [19 menu export window]
-    // [20 menu preview window]
-    // [21 menu print window]
+    frmAnteprimaMenu = new TfrmAnteprimaMenu;
+    frmStampaMenu = new TfrmStampaMenu;
 }
 
 int run(QApplication& app)
