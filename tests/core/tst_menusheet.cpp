@@ -145,7 +145,7 @@ void TestMenuSheet::markup_data()
     QTest::newRow("strike, sub, sup") << "<s>vecchio</s> H<sub>2</sub>O m<SUP>2</SUP>"
                                       << "{s}vecchio{} H{_}2{}O m{^}2";
     QTest::newRow("colour quoted") << "<font color=\"#800080\">viola</font> nero" << "{#800080}viola{} nero";
-    QTest::newRow("colour by name, unquoted, capitals") << "<FONT COLOR=red>rosso</FONT>" << "{#ff0000}rosso";
+    QTest::newRow("colour by name, unquoted, capitals") << "<FONT COLOR=Red>rosso</FONT>" << "{#ff0000}rosso";
     QTest::newRow("colours nested") << "<font color='red'>a<font color=blue>b</font>c</font>d"
                                     << "{#ff0000}a{#0000ff}b{#ff0000}c{}d";
     QTest::newRow("colour that names none") << "<font color=\"nessuno\">x</font>" << "{}x";
@@ -315,6 +315,8 @@ void TestMenuSheet::markupPrinted()
     card.dishes[0].name = QStringLiteral("<B>Lasagne</B>");
     card.dishes[1].name = QStringLiteral("Lasagne");
     card.dishes[2].name = QStringLiteral("<i>Arrosto <b>di</b> vitello");
+    // Too long for its line with its tags, short without them: the tags take no room.
+    card.dishes[3].name = QStringLiteral("<u></u>").repeated(30) + QStringLiteral("Polenta");
     Report::Template sheet = MenuSheet::design();
     MenuSheet::fill(sheet, card);
     dropPictures(sheet);
@@ -326,6 +328,7 @@ void TestMenuSheet::markupPrinted()
         printed << l.text;
     QVERIFY2(printed.contains(QStringLiteral("Menu <p>di</p> &amp; Natale")), qPrintable(printed.join('|')));
     QVERIFY(printed.contains(QStringLiteral("Arrosto di vitello")));
+    QVERIFY(printed.contains(QStringLiteral("Polenta")));
     QVERIFY(!printed.join(QString()).contains(QStringLiteral("<b>"), Qt::CaseInsensitive));
 
     // The bold name is wider than the same name in regular type.
