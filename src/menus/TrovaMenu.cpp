@@ -15,13 +15,7 @@ TfrmTrovaMenu::TfrmTrovaMenu(QWidget* parent) : ListWindow(parent), ui(std::make
 {
     ui->setupUi(this);
     using M = MenuRecord::Field;
-    Controls c = Controls::resultPanel(*ui);
-    c.lblTrovate = ui->lblTrovate;
-    c.panAvvio = ui->panAvvio;
-    c.lblConta = ui->lblConta;
-    c.lblAttendere = ui->lblAttendere;
-    c.btnAnnulla = ui->btnAnnulla;
-    c.btnCerca = ui->btnCerca;
+    Controls c = Controls::searchPanels(*ui);
     // Each dish criterion searches its own dish row only.
     c.criteria = {
         {ui->txtTitolo, ui->effTitolo, M::Titolo},

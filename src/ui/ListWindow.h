@@ -57,6 +57,20 @@ public:
             c.btnStampa = ui.btnStampa;
             return c;
         }
+        // The result panel with its count label and the criteria panel's controls, which
+        // both search windows' forms name alike; the criteria themselves are the window's.
+        template <typename Form>
+        static Controls searchPanels(Form& ui)
+        {
+            Controls c = resultPanel(ui);
+            c.lblTrovate = ui.lblTrovate;
+            c.panAvvio = ui.panAvvio;
+            c.lblConta = ui.lblConta;
+            c.lblAttendere = ui.lblAttendere;
+            c.btnAnnulla = ui.btnAnnulla;
+            c.btnCerca = ui.btnCerca;
+            return c;
+        }
     };
 
     // What differs from one list window to another.
