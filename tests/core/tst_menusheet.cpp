@@ -115,6 +115,7 @@ private slots:
     void markupPrinted();
     void artwork_data();
     void artwork();
+    void artworkPrintsAsVectors();
 
 private:
     QTemporaryDir m_dir;
@@ -378,6 +379,18 @@ void TestMenuSheet::artwork()
     QFETCH(QRectF, area);
     QFETCH(bool, ink);
     QCOMPARE(inkIn(m_fullPage, area, 100), ink);
+}
+
+void TestMenuSheet::artworkPrintsAsVectors()
+{
+    if (!PdfText::available())
+        QSKIP("pdftoppm is not installed");
+    // Ornaments drawn as pictures would print at the picture's resolution, not the printer's.
+    QFile pdf(m_fullPdf);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(!bytes.contains("/Subtype /Image"));
+    QVERIFY(!bytes.contains("/Subtype/Image"));
 }
 
 QTEST_MAIN(TestMenuSheet)
