@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QPageLayout>
 #include <QString>
 
@@ -11,7 +12,19 @@ public:
     virtual ~Printable() = default;
     virtual QString documentName() const = 0;
     virtual QPageLayout pageLayout() const = 0;
-    // Paints every page onto the device, starting on its current page. Throws
-    // std::exception on failure.
-    virtual void render(QPagedPaintDevice& device) const = 0;
+    // How many pages the document has.
+    virtual int pageCount() const = 0;
+    // Paints the given pages (0-based, in this order, a page as often as it is listed)
+    // onto the device, starting on its current page; nothing at all when the list is
+    // empty. Throws std::exception on failure.
+    virtual void render(QPagedPaintDevice& device, const QList<int>& pages) const = 0;
+    // Every page once.
+    void render(QPagedPaintDevice& device) const;
 };
+
+class QPageRanges;
+
+// The pages a printout sends, in order: those of `ranges` (1-based; every page when the
+// ranges are empty) that the document has, `copies` times over; collated copies repeat
+// the whole run, uncollated ones repeat each page before the next.
+QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate);

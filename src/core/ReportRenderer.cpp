@@ -192,7 +192,7 @@ QList<PreparedPage> prepare(const Template& report)
     return pages;
 }
 
-void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device)
+void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QPointF& origin)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -200,6 +200,7 @@ void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Scale s{device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4};
+    painter.translate(s.point(origin));
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             throw std::runtime_error("the printer cannot start a new page");
@@ -216,9 +217,30 @@ void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device)
         throw std::runtime_error("the printer cannot finish the document");
 }
 
-void Document::render(QPagedPaintDevice& device) const
+QPointF originOn(const QPageLayout& page, const QPagedPaintDevice& device)
 {
-    paint(prepare(m_report), device);
+    const QMarginsF margins = page.margins(QPageLayout::Millimeter);
+    const QRectF kept = device.pageLayout().paintRect(QPageLayout::Millimeter);
+    return QPointF(margins.left(), margins.top()) - kept.topLeft();
+}
+
+int Document::pageCount() const
+{
+    return int(prepare(m_report).size());
+}
+
+void Document::render(QPagedPaintDevice& device, const QList<int>& pages) const
+{
+    if (pages.isEmpty())
+        return;
+    const QList<PreparedPage> prepared = prepare(m_report);
+    QList<PreparedPage> chosen;
+    for (int i : pages)
+        if (i >= 0 && i < prepared.size())
+            chosen.append(prepared.at(i));
+    if (chosen.isEmpty())
+        return;
+    paint(chosen, device, originOn(m_report.page, device));
 }
 
 QString printFailureMessage()

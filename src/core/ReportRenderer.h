@@ -18,9 +18,16 @@ struct PreparedPage {
 // Places the bands one below the other over as many pages as they need.
 QList<PreparedPage> prepare(const Template& report);
 
-// Paints the pages onto the device, from its current page on; throws std::runtime_error
-// when the device refuses to paint or to start a page.
-void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device);
+// Paints the pages onto the device, from its current page on, with the printable area's
+// top left corner `origin` millimetres from the device's own origin; throws
+// std::runtime_error when the device refuses to paint or to start a page.
+void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QPointF& origin = {});
+
+// Where the printable area of `page` begins on the device, in millimetres from the
+// device's origin: the page's margins less those the device keeps itself. A printer in
+// full-page mode keeps none, so the report's own margins hold whatever the printer's
+// hardware margins are.
+QPointF originOn(const QPageLayout& page, const QPagedPaintDevice& device);
 
 // A template, prepared afresh on every render.
 class Document : public Printable {
@@ -28,7 +35,9 @@ public:
     explicit Document(const Template& report) : m_report(report) {}
     QString documentName() const override { return m_report.name; }
     QPageLayout pageLayout() const override { return m_report.page; }
-    void render(QPagedPaintDevice& device) const override;
+    int pageCount() const override;
+    using Printable::render;
+    void render(QPagedPaintDevice& device, const QList<int>& pages) const override;
 
 private:
     const Template& m_report;

@@ -58,7 +58,7 @@ struct Picture {
     bool centred = true; // false: from the object's top left corner
     // Vector artwork (SVG), drawn in place of the image at the printer's own resolution so
     // that ornaments stay sharp on paper.
-    QByteArray svg;
+    QByteArray svg{};
 };
 
 struct Line {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -19,17 +20,38 @@ QRect fitRect(const QSize& picture, const QRect& area)
     return QRect(topLeft, size);
 }
 
-QImage placeholder()
+QImage decode(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Upright as cameras and phones mean it, not as the sensor stored it.
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+        return {};
+    // Qt's own limit refuses photos of a few tens of megapixels; 4 bytes a pixel.
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)) + 1);
+    return reader.read();
+}
+
+QImage artwork(const QString& name)
 {
     QImage image(kFrame, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QSvgRenderer svg(QStringLiteral(":/art/piatto.svg"));
+    QSvgRenderer svg(QStringLiteral(":/art/%1.svg").arg(name));
     if (svg.isValid()) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(kFrame)));
     }
     return image;
+}
+
+QImage placeholder()
+{
+    return artwork(QStringLiteral("piatto"));
 }
 
 Loaded load(const QString& path)
@@ -41,7 +63,7 @@ Loaded load(const QString& path)
     out.bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {};
-    out.image = QImage::fromData(out.bytes);
+    out.image = decode(out.bytes);
     if (out.image.isNull())
         return {};
     return out;

@@ -16,8 +16,17 @@ inline constexpr QSize kFrame{366, 274};
 // it fits, otherwise scaled down by one factor, proportions kept. Never enlarged.
 QRect fitRect(const QSize& picture, const QRect& area);
 
+// A built-in picture of the frame's size from the program's artwork, on white.
+QImage artwork(const QString& name);
 // The photo placeholder: a plated pasta dish, 366 x 274, on an opaque background.
 QImage placeholder();
+
+// The largest photo that is loaded, in pixels.
+inline constexpr qint64 kMaxPixels = 100'000'000;
+
+// The picture held by the bytes of an image file, turned upright by its orientation tag;
+// null when it holds none or one larger than kMaxPixels.
+QImage decode(const QByteArray& bytes);
 
 struct Loaded {
     QImage image;     // null when the file is missing, unreadable or holds no picture

@@ -10,8 +10,15 @@ void PhotoView::setImage(const QImage& image, const QByteArray& fileBytes)
 {
     m_image = image;
     m_fileBytes = image.isNull() ? QByteArray() : fileBytes;
+    m_standIn = false;
     m_scaled = QPixmap();
     update();
+}
+
+void PhotoView::setStandIn(const QImage& image)
+{
+    setImage(image);
+    m_standIn = true;
 }
 
 QRect PhotoView::imageRect() const

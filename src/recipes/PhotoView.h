@@ -18,6 +18,11 @@ public:
     QByteArray fileBytes() const { return m_fileBytes; }
     void setImage(const QImage& image, const QByteArray& fileBytes = {});
 
+    // Shows `image` in place of a photo file that exists but cannot be read: that file is
+    // to be left alone until the view is given a picture by setImage.
+    void setStandIn(const QImage& image);
+    bool isStandIn() const { return m_standIn; }
+
     // Where the image is drawn, in the widget's coordinates.
     QRect imageRect() const;
 
@@ -28,5 +33,6 @@ protected:
 private:
     QImage m_image;
     QByteArray m_fileBytes;
+    bool m_standIn = false;
     QPixmap m_scaled; // the image at its drawn size, made when first painted
 };

@@ -1,17 +1,23 @@
 #include "Ricette.h"
+#include "ui_TfrmAllegaCartella.h"
 #include "ui_TfrmGuida.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmTrovaRicette.h"
+#include "ui_TfrmZoom.h"
 
 #include "core/Formats.h"
 #include "core/HelpTexts.h"
 #include "core/RecipeRecord.h"
 #include "core/RecordFile.h"
 #include "core/TextRules.h"
+#include "recipes/AllegaCartella.h"
 #include "recipes/MemoText.h"
 #include "recipes/Photo.h"
 #include "recipes/RicetteSegnalate.h"
+#include "recipes/StampaRicette.h"
 #include "recipes/TrovaRicette.h"
+#include "recipes/WebCam.h"
+#include "recipes/Zoom.h"
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
 #include "ui/ArchiveCard.h"
@@ -21,6 +27,8 @@
 #include "ui/SwitchedWindows.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QScreen>
 #include <QShowEvent>
 
 
@@ -31,6 +39,12 @@ namespace {
 using RecipeRecord::Field;
 const QString kMissingName =
     QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome della ricetta.");
+const QString kPictureTitle = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
+// The file system tells case apart: photos from cameras often end in ".JPG".
+const QString kPictureFilter = QStringLiteral(
+    "Immagine JPEG (*.jpg *.jpeg *.JPG *.JPEG);;Immagine Bitmap (*.bmp *.BMP)");
+const QString kCopyTitle = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
+const QString kCopyFilter = QStringLiteral("File Jpeg (*.jpg)");
 const QString kPhotoNotSaved = QStringLiteral("Attenzione: non è stato possibile salvare la foto della scheda.");
 
 constexpr int kMemoLimit = RecipeRecord::capacity(RecipeRecord::Ingredienti);
@@ -148,6 +162,11 @@ TfrmRicette::TfrmRicette(QWidget* parent) : QWidget(parent), ui(std::make_unique
     connect(ui->cmdFile, &PictureButton::clicked, this, &TfrmRicette::cmdFileClick);
     connect(ui->cmdEsci, &PictureButton::clicked, this, &TfrmRicette::cmdEsciClick);
     connect(ui->cmdGuida, &PictureButton::clicked, this, &TfrmRicette::cmdGuidaClick);
+    connect(ui->btnCaricaFoto, &PictureButton::clicked, this, &TfrmRicette::btnCaricaFotoClick);
+    connect(ui->btnSalvaFoto, &PictureButton::clicked, this, &TfrmRicette::btnSalvaFotoClick);
+    connect(ui->btnCancFoto, &PictureButton::clicked, this, &TfrmRicette::btnCancFotoClick);
+    connect(ui->btnZoomFoto, &PictureButton::clicked, this, &TfrmRicette::btnZoomFotoClick);
+    connect(ui->btnAcquisisciFoto, &PictureButton::clicked, this, &TfrmRicette::btnAcquisisciFotoClick);
 
     const QList<std::pair<QWidget*, QString>> hints = {
         {ui->cmdNuovo, QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
@@ -340,10 +359,74 @@ void TfrmRicette::cmdSegnalateClick()
     delete w;
 }
 
-void TfrmRicette::cmdStampaClick() {}
+void TfrmRicette::cmdStampaClick()
+{
+    auto* w = new TfrmStampaRicette(this);
+    w->exec();
+    delete w;
+}
 void TfrmRicette::cmdWordClick() {}
 void TfrmRicette::cmdEsportaClick() {}
-void TfrmRicette::cmdFileClick() {}
+
+void TfrmRicette::cmdFileClick()
+{
+    auto* w = new TfrmAllegaCartella(this);
+    w->ui->lblMemory->setText(QStringLiteral("ricette"));
+    const QList<std::pair<QLineEdit*, QLabel*>> fill = {
+        {w->ui->txtFile01, ui->lblFile01}, {w->ui->txtDesc01, ui->lblDesc01},
+        {w->ui->txtFile02, ui->lblFile02}, {w->ui->txtDesc02, ui->lblDesc02},
+        {w->ui->txtFile03, ui->lblFile03}, {w->ui->txtDesc03, ui->lblDesc03},
+    };
+    for (const auto& [edit, label] : fill) {
+        edit->setText(TextRules::trim(label->text()));
+        edit->setCursorPosition(0);
+    }
+    w->exec();
+    delete w;
+}
+
+// The photo commands change only the picture on the card; Salva writes it.
+void TfrmRicette::btnCaricaFotoClick()
+{
+    const QString path = Seams::fileChooser().openFile(this, kPictureTitle, kPictureFilter);
+    if (path.isEmpty())
+        return;
+    // A file that cannot be loaded leaves the card's photo as it was. The picture is
+    // encoded anew at Salva, so a bitmap becomes a JPEG photo file.
+    const Photo::Loaded loaded = Photo::load(path);
+    if (!loaded.image.isNull())
+        ui->imgFoto->setImage(loaded.image);
+}
+
+void TfrmRicette::btnSalvaFotoClick()
+{
+    // A copy that cannot be written leaves the card as it is.
+    savePhotoCopy(this, ui->imgFoto->image());
+}
+
+void TfrmRicette::btnCancFotoClick()
+{
+    showPlaceholder(*ui);
+}
+
+void TfrmRicette::btnZoomFotoClick()
+{
+    auto* zoom = new TfrmZoom(this);
+    zoom->ui->imgFoto->setImage(ui->imgFoto->image());
+    // The geometry first, for desktops without a window manager that would maximise it.
+    if (const QScreen* screen = this->screen())
+        zoom->setGeometry(screen->availableGeometry());
+    zoom->setWindowState(zoom->windowState() | Qt::WindowMaximized);
+    zoom->exec();
+    delete zoom;
+}
+
+void TfrmRicette::btnAcquisisciFotoClick()
+{
+    auto* camera = new TfrmWebCam(this);
+    camera->exec();
+    delete camera;
+}
 
 void TfrmRicette::cmdGuidaClick()
 {
@@ -379,9 +462,11 @@ void subApriFoto()
     if (!frmRicette)
         return;
     Ui::TfrmRicette& ui = *frmRicette->ui;
-    const Photo::Loaded photo = TextRules::isBlank(ui.lblPosizione->text()) ? Photo::Loaded{}
-                                                                             : Photo::load(photoPath());
-    if (photo.image.isNull())
+    const bool saved = !TextRules::isBlank(ui.lblPosizione->text());
+    const Photo::Loaded photo = saved ? Photo::load(photoPath()) : Photo::Loaded{};
+    if (photo.image.isNull() && saved && QFileInfo::exists(photoPath()))
+        ui.imgFoto->setStandIn(ui.imgBianco->image()); // Salva leaves that file alone
+    else if (photo.image.isNull())
         showPlaceholder(ui);
     else
         ui.imgFoto->setImage(photo.image, photo.bytes);
@@ -392,5 +477,20 @@ bool subSalvaFoto()
     if (!frmRicette || TextRules::isBlank(frmRicette->ui->lblPosizione->text()))
         return false;
     const PhotoView* foto = frmRicette->ui->imgFoto;
+    // A photo file that could not be read may still be the user's photo: only a picture
+    // the user gave the card replaces it.
+    if (foto->isStandIn())
+        return true;
     return Photo::save(photoPath(), foto->image(), foto->fileBytes());
+}
+
+bool savePhotoCopy(QWidget* parent, const QImage& image)
+{
+    QString path = Seams::fileChooser().saveFile(parent, kCopyTitle, kCopyFilter, QStringLiteral("Foto.jpg"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".jpg");
+    // A JPEG whatever the name ends in: the dialog offers JPEG files only.
+    return Photo::save(path, image);
 }

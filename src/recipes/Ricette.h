@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -41,6 +42,11 @@ public slots:
     void cmdFileClick();
     void cmdEsciClick();
     void cmdGuidaClick();
+    void btnCaricaFotoClick();
+    void btnSalvaFotoClick();
+    void btnCancFotoClick();
+    void btnZoomFotoClick();
+    void btnAcquisisciFotoClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,3 +71,7 @@ void subApriFoto();
 bool subSalvaFoto();
 // The photo file of the card: program folder, trimmed position, ".jpg".
 QString photoPath();
+// Asks where to save a copy of a photo ("Foto.jpg" proposed) and writes it there as a
+// JPEG, adding ".jpg" to a name typed without an extension. False when the user cancels
+// or the copy could not be written.
+bool savePhotoCopy(QWidget* parent, const QImage& image);

@@ -7,9 +7,13 @@
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
+#include "recipes/AllegaCartella.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
+#include "recipes/StampaRicette.h"
 #include "recipes/TrovaRicette.h"
+#include "recipes/WebCam.h"
+#include "recipes/Zoom.h"
 #include "menus/AnteprimaMenu.h"
 #include "menus/Menu.h"
 #include "menus/MenuSegnalati.h"
@@ -47,11 +51,11 @@ void createWindows()
     frmInfo = new TfrmInfo;
     frmSplash = new TfrmSplash;
     frmRicette = new TfrmRicette;
-    // [8 camera window]
-    // [9 photo zoom window]
-    // [10 attachments window]
+    frmWebCam = new TfrmWebCam;
+    frmZoom = new TfrmZoom;
+    frmAllegaCartella = new TfrmAllegaCartella;
     // [11 recipe export window]
-    // [12 recipe card print window]
+    frmStampaRicette = new TfrmStampaRicette;
     // [13 RTF export window]
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;

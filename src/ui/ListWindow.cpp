@@ -2,9 +2,9 @@
 
 #include "core/Formats.h"
 #include "core/ListReport.h"
-#include "core/ReportRenderer.h"
 #include "ui/Behaviours.h"
 #include "ui/Look.h"
+#include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
 
 #include <QApplication>
@@ -279,14 +279,8 @@ void ListWindow::btnTrovaClick()
 
 void ListWindow::btnStampaClick()
 {
-    // A failing printer or report must not end the program: the user is told and the
-    // window stays open.
-    try {
-        ListReport::fill(m_report, m_d.reportTitle, lines(), QDate::currentDate());
-        Seams::printing().print(this, Report::Document(m_report));
-    } catch (...) {
-        Seams::prompter().message(this, Seams::MessageKind::Error, Report::printFailureMessage());
-    }
+    ListReport::fill(m_report, m_d.reportTitle, lines(), QDate::currentDate());
+    ReportPrinting::print(this, m_report);
 }
 
 void ListWindow::lstRecordsDblClick()

@@ -1,6 +1,7 @@
 #include "Seams.h"
 
 #include "core/Printable.h"
+#include "ui/NewestFrame.h"
 
 #include <QCamera>
 #include <QCoreApplication>
@@ -9,15 +10,17 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMessageBox>
-#include <QMutex>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPageRanges>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace Seams {
 namespace {
@@ -57,8 +60,18 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                      const QString& fileName) override
     {
-        // The dialog asks before replacing an existing file.
-        return QFileDialog::getSaveFileName(parent, title, fileName, filter);
+        QFileDialog dialog(parent, title, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(fileName);
+        // A name typed without an extension takes the filter's, before the dialog asks
+        // whether to replace an existing file of that name.
+        static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+        const QRegularExpressionMatch m = firstPattern.match(filter);
+        if (m.hasMatch())
+            dialog.setDefaultSuffix(m.captured(1));
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
     }
 };
 
@@ -75,9 +88,12 @@ public:
         printer.setDocName(document.documentName());
         printer.setPageLayout(document.pageLayout());
         QPrintDialog dialog(&printer, parent);
+        // The dialog offers only the pages the document has.
+        const int pages = document.pageCount();
+        dialog.setMinMax(1, std::max(1, pages));
         if (dialog.exec() != QDialog::Accepted)
             return;
-        document.render(printer);
+        printOn(printer, document);
     }
     void preview(QWidget* parent, const Printable& document) override
     {
@@ -87,9 +103,10 @@ public:
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
         std::exception_ptr failure;
+        // The preview paints its pages here, and so does its own print command.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
             try {
-                document.render(*p);
+                printOn(*p, document);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -100,18 +117,23 @@ public:
     }
 };
 
-// Frames may come from the media back end's own thread; only the newest is kept, and it
-// reaches the user-interface thread through one queued call at a time, so a busy
-// interface never makes the camera wait.
+// The media back end is reached only when the camera is switched on, so a camera window
+// that is never used costs nothing. Frames may come from the back end's own thread: they
+// reach the user-interface thread through NewestFrame, so a busy interface never makes the
+// camera wait, and only the newest frame is ever converted.
 class SystemCamera final : public Camera {
 public:
-    explicit SystemCamera(QObject* parent) : Camera(parent)
+    explicit SystemCamera(QObject* parent)
+        : Camera(parent), m_frames(this, [this](const QVideoFrame& frame) { deliver(frame); })
     {
-        m_session.setVideoSink(&m_sink);
-        QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, this,
-                         [this](const QVideoFrame& frame) { offer(frame); }, Qt::DirectConnection);
     }
-    ~SystemCamera() override { setActive(false); }
+    ~SystemCamera() override
+    {
+        if (m_camera)
+            m_camera->stop();
+        if (m_session)
+            m_session->setVideoSink(nullptr);
+    }
 
     bool isActive() const override { return m_camera && m_camera->isActive(); }
 
@@ -121,46 +143,40 @@ public:
             return;
         if (!active) {
             m_camera->stop();
+            m_frames.drop();
             return;
         }
-        if (QMediaDevices::videoInputs().isEmpty())
-            return; // no camera: nothing happens
         if (!m_camera) {
-            m_camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
-            m_session.setCamera(m_camera);
+            const QCameraDevice device = QMediaDevices::defaultVideoInput();
+            if (device.isNull())
+                return; // no camera: nothing happens
+            m_session = std::make_unique<QMediaCaptureSession>();
+            m_sink = std::make_unique<QVideoSink>();
+            m_camera = std::make_unique<QCamera>(device);
+            m_session->setCamera(m_camera.get());
+            m_session->setVideoSink(m_sink.get());
+            QObject::connect(m_sink.get(), &QVideoSink::videoFrameChanged, this,
+                             [this](const QVideoFrame& frame) { m_frames.offer(frame); },
+                             Qt::DirectConnection);
         }
         m_camera->start();
     }
 
 private:
-    void offer(const QVideoFrame& frame)
+    void deliver(const QVideoFrame& frame)
     {
-        QMutexLocker lock(&m_mutex);
-        m_newest = frame;
-        if (m_pending)
-            return;
-        m_pending = true;
-        QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
-    }
-    void deliver()
-    {
-        QVideoFrame frame;
-        {
-            QMutexLocker lock(&m_mutex);
-            frame = m_newest;
-            m_pending = false;
-        }
         if (!isActive() || !frame.isValid())
             return;
-        emit frameReady(frame.toImage());
+        const QImage image = frame.toImage();
+        if (!image.isNull())
+            emit frameReady(image);
     }
 
-    QMediaCaptureSession m_session;
-    QVideoSink m_sink;
-    QPointer<QCamera> m_camera;
-    QMutex m_mutex;
-    QVideoFrame m_newest;
-    bool m_pending = false;
+    NewestFrame<QVideoFrame> m_frames;
+    // Declared in this order so that the camera goes first, then the sink, then the session.
+    std::unique_ptr<QMediaCaptureSession> m_session;
+    std::unique_ptr<QVideoSink> m_sink;
+    std::unique_ptr<QCamera> m_camera;
 };
 
 Camera* systemCamera(QObject* parent) { return new SystemCamera(parent); }
@@ -178,6 +194,16 @@ Camera* (*g_cameraFactory)(QObject*) = nullptr;
 QString g_programFolder;
 
 } // namespace
+
+void printOn(QPrinter& printer, const Printable& document)
+{
+    printer.setPageOrientation(document.pageLayout().orientation());
+    printer.setFullPage(true);
+    const QPageRanges ranges =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    document.render(printer, printedPages(document.pageCount(), ranges, copies, printer.collateCopies()));
+}
 
 Prompter& prompter() { return g_prompter ? *g_prompter : g_boxPrompter; }
 FileChooser& fileChooser() { return g_chooser ? *g_chooser : g_dialogChooser; }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+class QPrinter;
 class QWidget;
 class Printable;
 
@@ -29,7 +30,8 @@ class FileChooser {
 public:
     virtual ~FileChooser() = default;
     // Filters are Qt filters ("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)").
-    // Both return the empty text when the user cancels.
+    // Both return the empty text when the user cancels. The save dialog gives a name typed
+    // without an extension the filter's first one, and asks before replacing a file.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& fileName) = 0;
@@ -51,6 +53,13 @@ public:
     // Print preview window, modal.
     virtual void preview(QWidget* parent, const Printable& document) = 0;
 };
+
+// Sends the document to a printer the print dialog has set up: on the document's own
+// paper orientation (the dialogs offer the other one), in full-page mode so that the
+// document keeps its own margins whatever the printer's hardware margins, with the
+// dialog's page range and as many copies as the printer does not make itself. Throws
+// std::exception when the printer refuses or rendering fails.
+void printOn(QPrinter& printer, const Printable& document);
 
 // The default camera. Frames arrive on the user-interface thread, newest only.
 class Camera : public QObject {

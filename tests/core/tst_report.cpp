@@ -2,8 +2,11 @@
 #include "core/ListReport.h"
 #include "core/ReportRenderer.h"
 #include "support/PdfText.h"
+#include "ui/Seams.h"
 
+#include <QPageRanges>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QtTest>
 
 #include <cmath>
@@ -66,8 +69,8 @@ Report::Template sampleTemplate()
 
     QImage red(200, 100, QImage::Format_RGB32);
     red.fill(Qt::red);
-    Report::Picture centred{QStringLiteral("centred"), {20, 80, 40, 40}, red, true, {}};
-    Report::Picture topLeft{QStringLiteral("topLeft"), {80, 80, 40, 40}, red, false, {}};
+    Report::Picture centred{QStringLiteral("centred"), {20, 80, 40, 40}, red, true};
+    Report::Picture topLeft{QStringLiteral("topLeft"), {80, 80, 40, 40}, red, false};
     Report::Line rule{QStringLiteral("rule"), QLineF(20, 130, 100, 130)};
     t.pageObjects = {cut, wrap, fill, right, centre, big, tagged, untagged, centred, topLeft, rule};
     return t;
@@ -94,6 +97,11 @@ private slots:
     void objects();
     void objectTexts();
     void failures();
+    void printedPages_data();
+    void printedPages();
+    void printerPages_data();
+    void printerPages();
+    void printerMargins();
 
 private:
     QTemporaryDir m_dir;
@@ -346,6 +354,128 @@ void TestReport::failures()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.band("PageFooter"));
     QPdfWriter unwritable(QStringLiteral("/nonexistent-folder/report.pdf"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, Report::Document(t).render(unwritable));
+}
+
+void TestReport::printedPages_data()
+{
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<QString>("ranges"); // as typed in a print dialog; empty: every page
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::newRow("every page once") << 3 << "" << 1 << true << QList<int>{0, 1, 2};
+    QTest::newRow("page 2, two copies") << 3 << "2-2" << 2 << true << QList<int>{1, 1};
+    QTest::newRow("pages 2 to 3, collated") << 3 << "2-3" << 2 << true << QList<int>{1, 2, 1, 2};
+    QTest::newRow("pages 2 to 3, uncollated") << 3 << "2-3" << 2 << false << QList<int>{1, 1, 2, 2};
+    QTest::newRow("range past the end") << 2 << "2-9" << 1 << true << QList<int>{1};
+    QTest::newRow("range beyond the document") << 2 << "5-6" << 3 << true << QList<int>{};
+    QTest::newRow("several ranges") << 5 << "1,4-5" << 1 << true << QList<int>{0, 3, 4};
+    QTest::newRow("no copies asked: one") << 1 << "" << 0 << true << QList<int>{0};
+}
+
+void TestReport::printedPages()
+{
+    QFETCH(int, pageCount);
+    QFETCH(QString, ranges);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, expected);
+    QCOMPARE(::printedPages(pageCount, QPageRanges::fromString(ranges), copies, collate), expected);
+}
+
+// A list of 106 lines prints on three landscape pages: the title and lines 1 to 53, lines
+// 54 to 106, the date alone. The printer comes as the print dialog leaves it.
+void TestReport::printerPages_data()
+{
+    QTest::addColumn<int>("from"); // 0: every page
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QStringList>("pageStarts");
+
+    const QString title = QStringLiteral("Riepilogo"), second = QStringLiteral("Riga 054"),
+                  date = QStringLiteral("Stampa eseguita");
+    QTest::newRow("every page") << 0 << 0 << 1 << true << QStringList{title, second, date};
+    QTest::newRow("page 2, two copies") << 2 << 2 << 2 << true << QStringList{second, second};
+    QTest::newRow("pages 2 to 3, two collated copies") << 2 << 3 << 2 << true
+                                                       << QStringList{second, date, second, date};
+    QTest::newRow("pages 1 to 2, uncollated") << 1 << 2 << 2 << false
+                                              << QStringList{title, title, second, second};
+}
+
+void TestReport::printerPages()
+{
+    if (!PdfText::available())
+        QSKIP("pdftotext is not installed");
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QStringList, pageStarts);
+
+    Report::Template t = ListReport::makeTemplate();
+    ListReport::fill(t, QStringLiteral("Riepilogo"), numberedLines(106), kDate);
+    const QString pdf = m_dir.filePath(QStringLiteral("printer-%1.pdf").arg(QTest::currentDataTag()));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(t.page);
+        // What the user chose in the dialog, portrait included.
+        printer.setPageOrientation(QPageLayout::Portrait);
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+        Seams::printOn(printer, Report::Document(t));
+    }
+
+    const QList<QSizeF> sizes = PdfText::pageSizes(pdf);
+    QCOMPARE(sizes.size(), pageStarts.size());
+    QStringList starts;
+    int page = -1;
+    for (const PdfLine& l : PdfText::lines(pdf)) {
+        if (l.page == page)
+            continue;
+        page = l.page;
+        starts << l.text.left(pageStarts.value(page).size());
+    }
+    QCOMPARE(starts, pageStarts);
+    // The report's own landscape, whatever the dialog said.
+    for (const QSizeF& s : sizes)
+        QVERIFY(std::abs(s.width() - 297 * PdfText::kPointsPerMm) < 1 && std::abs(s.height() - 210 * PdfText::kPointsPerMm) < 1);
+}
+
+// A printer that keeps wider margins of its own still gets the report's 10 mm: the text
+// lands where it lands on a device with exactly those margins.
+void TestReport::printerMargins()
+{
+    if (!PdfText::available())
+        QSKIP("pdftotext is not installed");
+    const QString pdf = m_dir.filePath(QStringLiteral("margins.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 30, 25, 30),
+                                          QPageLayout::Millimeter));
+        Seams::printOn(printer, Report::Document(sampleTemplate()));
+    }
+    QHash<QString, PdfWord> expected;
+    for (const PdfWord& w : PdfText::words(m_samplePdf))
+        expected.insert(w.text, w);
+    const QList<PdfWord> printed = PdfText::words(pdf);
+    QCOMPARE(printed.size(), expected.size());
+    for (const PdfWord& w : printed) {
+        QVERIFY2(std::abs(w.x0 - expected.value(w.text).x0) < 0.5 && std::abs(w.y0 - expected.value(w.text).y0) < 0.5,
+                 qPrintable(w.text));
+    }
+    const QImage page = PdfText::page(pdf, 0, 100);
+    const QColor orange = page.pixelColor(int((10 + 115) * 100 / 25.4), int((10 + 25) * 100 / 25.4));
+    QVERIFY2(orange.red() > 240 && std::abs(orange.green() - 0x8C) < 10, qPrintable(orange.name()));
 }
 
 QTEST_MAIN(TestReport)

@@ -9,30 +9,12 @@
 #include "support/MenuFixture.h"
 #include "support/PdfText.h"
 
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QtTest>
 
 #include <functional>
 
 namespace {
-
-// A printer that refuses to start the document, as one that is switched off or gone.
-class RefusingPrinting : public Seams::Printing {
-public:
-    int calls = 0;
-    void print(QWidget*, const Printable& document) override { refuse(document); }
-    void preview(QWidget*, const Printable& document) override { refuse(document); }
-
-private:
-    void refuse(const Printable& document)
-    {
-        ++calls;
-        QPdfWriter writer(QStringLiteral("/nonexistent-folder/menu.pdf"));
-        writer.setPageLayout(document.pageLayout());
-        document.render(writer);
-    }
-};
 
 struct Opened {
     bool seen = false;
@@ -86,9 +68,23 @@ private slots:
     void annullaPrintsNothing();
     void refusingPrinter_data();
     void refusingPrinter();
+    void cancelledDialogClosesTheWindow();
+
+private:
+    void windows_data();
 };
 
 void TestStampaMenu::printsTheCardAsItStands_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("landscape"); // the user turns the page in the dialog
+    QTest::newRow("print window") << false << false;
+    QTest::newRow("preview window") << true << false;
+    QTest::newRow("print window, landscape chosen") << false << true;
+    QTest::newRow("preview window, landscape chosen") << true << true;
+}
+
+void TestStampaMenu::windows_data()
 {
     QTest::addColumn<bool>("preview");
     QTest::newRow("print window") << false;
@@ -100,7 +96,10 @@ void TestStampaMenu::printsTheCardAsItStands()
     if (!PdfText::available())
         QSKIP("pdftotext is not installed");
     QFETCH(bool, preview);
+    QFETCH(bool, landscape);
     MenuFixture f;
+    if (landscape)
+        f.seams.printing.dialog = [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); };
     // A saved card on screen, then changed and not saved again: the sheet shows the edits.
     QVERIFY(f.writeArchive({menuRecord({{MenuRecord::Titolo, QStringLiteral("Vecchio titolo")}})}));
     frmMenu->showRecord(menuRecord({{MenuRecord::Titolo, QStringLiteral("Vecchio titolo")}}), 1);
@@ -133,13 +132,26 @@ void TestStampaMenu::printsTheCardAsItStands()
     for (const char* absent : {"Vecchio", "Primavera", "Avvisare", "Nome pietanza", "Descrizione pietanza", "0,00"})
         QVERIFY2(!text.contains(QString::fromUtf8(absent)), qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("€")), 2);
+
+    // A4 portrait whatever the dialog offered, the first dish where the sheet puts it:
+    // 10 mm of margin, 16 mm in and 39 mm down, its text 2 and 1 report units inside.
+    const QList<PdfLine> lines = PdfText::lines(pdfs.first());
+    const auto dish = std::find_if(lines.begin(), lines.end(),
+                                   [](const PdfLine& l) { return l.text.startsWith(QStringLiteral("Agnello")); });
+    QVERIFY(dish != lines.end());
+    const double mm = PdfText::kPointsPerMm;
+    QVERIFY2(std::abs(dish->x0 / mm - (10 + 16 + 2 / Report::kUnitsPerMm)) < 0.5, qPrintable(QString::number(dish->x0 / mm)));
+    QVERIFY2(std::abs(dish->y0 / mm - (10 + 39 + 1 / Report::kUnitsPerMm)) < 0.5, qPrintable(QString::number(dish->y0 / mm)));
+    const QImage page = PdfText::page(pdfs.first(), 0, 30);
+    QVERIFY2(std::abs(page.width() / 30.0 * 25.4 - 210) < 2 && std::abs(page.height() / 30.0 * 25.4 - 297) < 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
     // Nothing was read from or written to the archive.
     QCOMPARE(MenuRecord::text(f.archive().constData(), MenuRecord::Titolo), QStringLiteral("Vecchio titolo"));
 }
 
 void TestStampaMenu::annullaPrintsNothing_data()
 {
-    printsTheCardAsItStands_data();
+    windows_data();
 }
 
 void TestStampaMenu::annullaPrintsNothing()
@@ -162,30 +174,39 @@ void TestStampaMenu::annullaPrintsNothing()
 
 void TestStampaMenu::refusingPrinter_data()
 {
-    printsTheCardAsItStands_data();
+    windows_data();
 }
 
 void TestStampaMenu::refusingPrinter()
 {
     QFETCH(bool, preview);
     MenuFixture f;
-    RefusingPrinting refusing;
-    Seams::setPrinting(&refusing);
+    f.seams.printing.refuseNext = true; // a printer that refuses to begin
     f.ui().txtTitolo->setText(QStringLiteral("Cena"));
     int boxes = 0;
     const Opened o = openAndAct(preview, [&](MenuSheetWindow* w) {
         button(w, "btnStampa")->click();
         boxes = int(f.seams.prompter.records.size());
     });
-    Seams::setPrinting(&f.seams.printing);
     QVERIFY(o.seen);
-    QCOMPARE(refusing.calls, 1);
     QCOMPARE(boxes, 1);
     const PromptRecord& box = f.seams.prompter.records.first();
     QCOMPARE(box.type, PromptRecord::Message);
     QCOMPARE(box.kind, Seams::MessageKind::Error);
     QCOMPARE(box.text, Report::printFailureMessage());
     QVERIFY2(!o.closedByItself, "the window closed after a failed print");
+}
+
+void TestStampaMenu::cancelledDialogClosesTheWindow()
+{
+    MenuFixture f;
+    f.seams.printing.cancelNext = true;
+    f.ui().txtTitolo->setText(QStringLiteral("Cena"));
+    const Opened o = openAndAct(false, [](MenuSheetWindow* w) { button(w, "btnStampa")->click(); });
+    QVERIFY(o.seen);
+    QVERIFY(o.closedByItself);
+    QVERIFY(f.seams.printing.printed.isEmpty());
+    QVERIFY(f.seams.prompter.records.isEmpty());
 }
 
 QTEST_MAIN(TestStampaMenu)

@@ -1,16 +1,20 @@
 // The card's photo: the fit rule, the placeholder, the photo file written at Salva and
 // read by the record loads.
 #include "ui_TfrmRicette.h"
+#include "ui_TfrmZoom.h"
 
 #include "support/RecipeFixture.h"
+#include "support/WindowLog.h"
 
 #include "recipes/Photo.h"
 #include "recipes/PhotoView.h"
+#include "recipes/Zoom.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QFile>
 #include <QTest>
 
 using Seams::MessageKind;
@@ -34,6 +38,53 @@ QByteArray jpegWithComment(const QImage& image)
 QImage decoded(const QByteArray& bytes)
 {
     return QImage::fromData(bytes);
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+QByteArray jpeg(const QImage& image) { return encoded(image, "jpg"); }
+QByteArray bmp(const QImage& image) { return encoded(image, "bmp"); }
+
+// A JPEG as a camera held sideways stores it: the pixels lie on their side and an EXIF
+// tag says to turn them a quarter clockwise.
+QByteArray jpegTurnedByExif(const QImage& stored)
+{
+    const QByteArray plain = jpeg(stored);
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("MM\0\x2A\0\0\0\x08", 8);              // big-endian TIFF, first IFD at 8
+    exif += QByteArray("\0\x01", 2);                              // one entry
+    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12); // orientation = 6
+    exif += QByteArray("\0\0\0\0", 4);                           // no further IFD
+    const int length = exif.size() + 2;
+    QByteArray app1("\xFF\xE1", 2);
+    app1 += char(length >> 8);
+    app1 += char(length & 0xFF);
+    return plain.left(2) + app1 + exif + plain.mid(2);
+}
+
+// A small JPEG whose header claims the given size.
+QByteArray jpegClaiming(int width, int height)
+{
+    QByteArray bytes = jpeg(plainImage({16, 16}, Qt::gray));
+    const int sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    Q_ASSERT(sof > 0);
+    bytes[sof + 5] = char(height >> 8);
+    bytes[sof + 6] = char(height & 0xFF);
+    bytes[sof + 7] = char(width >> 8);
+    bytes[sof + 8] = char(width & 0xFF);
+    return bytes;
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
 }
 
 } // namespace
@@ -206,6 +257,286 @@ private slots:
         f->window()->cmdSalvaClick();
         QCOMPARE(decoded(readFile(f->photoFile(4))).size(), QSize(120, 90));
         QCOMPARE(f->seams.prompter.records.size(), 1);
+    }
+
+    // Carica foto: a picture that loads takes the card at its own size; anything else
+    // leaves the card's photo as it was.
+    void caricaFoto_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("shown"); // invalid: the photo stays as it was
+        const QImage picture = plainImage({640, 480}, QColor(30, 160, 60));
+        QTest::newRow("JPEG") << "pasta.jpg" << jpeg(picture) << QSize(640, 480);
+        QTest::newRow("JPEG named in capitals") << "IMG_0001.JPG" << jpeg(picture) << QSize(640, 480);
+        QTest::newRow("bitmap") << "pasta.bmp" << bmp(plainImage({300, 200}, Qt::yellow)) << QSize(300, 200);
+        QTest::newRow("not a picture") << "finta.jpg" << QByteArray("no picture here") << QSize();
+        QTest::newRow("cut JPEG") << "rotta.jpg" << jpeg(picture).left(30) << QSize();
+        QTest::newRow("missing file") << "" << QByteArray() << QSize();
+    }
+    void caricaFoto()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(QSize, shown);
+        const QImage before = plainImage({120, 90}, Qt::magenta);
+        f->ui().imgFoto->setImage(before);
+        const QString path = f->seams.path(fileName.isEmpty() ? QStringLiteral("sparita.jpg") : fileName);
+        if (!fileName.isEmpty())
+            QVERIFY(writeFile(path, content));
+        f->seams.chooser.openAnswers << path;
+
+        f->window()->btnCaricaFotoClick();
+
+        QCOMPARE(f->seams.chooser.openCalls.size(), 1);
+        QCOMPARE(f->ui().imgFoto->image().size(), shown.isValid() ? shown : before.size());
+        if (!shown.isValid())
+            QCOMPARE(f->ui().imgFoto->image(), before);
+        QVERIFY(f->seams.prompter.records.isEmpty());
+        if (!fileName.isEmpty())
+            QCOMPARE(readFile(path), content); // only read
+    }
+
+    void caricaFotoDialogListsJpegAndBitmapInBothCases()
+    {
+        f->window()->btnCaricaFotoClick(); // cancelled: nothing changes
+        QCOMPARE(f->ui().imgFoto->image(), f->ui().imgBianco->image());
+        const FakeFileChooser::Call call = f->seams.chooser.openCalls.value(0);
+        QCOMPARE(call.title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+        const QStringList types = call.filter.split(QStringLiteral(";;"));
+        QCOMPARE(types.size(), 2);
+        for (const QString& pattern : {"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"})
+            QVERIFY2(types[0].startsWith(QLatin1String("Immagine JPEG (")) && types[0].contains(pattern),
+                     qPrintable(types[0]));
+        for (const QString& pattern : {"*.bmp", "*.BMP"})
+            QVERIFY2(types[1].startsWith(QLatin1String("Immagine Bitmap (")) && types[1].contains(pattern),
+                     qPrintable(types[1]));
+    }
+
+    // A bitmap loaded with Carica foto reaches the photo file as a JPEG.
+    void loadedBitmapIsSavedAsJpeg()
+    {
+        const QString chosen = f->seams.path(QStringLiteral("scelta.bmp"));
+        const QByteArray original = bmp(plainImage({200, 150}, Qt::cyan));
+        QVERIFY(writeFile(chosen, original));
+        f->seams.chooser.openAnswers << chosen;
+        f->window()->btnCaricaFotoClick();
+        f->ui().txtNome->setText(QStringLiteral("Bitmap"));
+        f->window()->cmdSalvaClick();
+        QImageReader reader(f->photoFile(1));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.read().size(), QSize(200, 150));
+        QCOMPARE(readFile(chosen), original);
+    }
+
+    void exifOrientationIsApplied()
+    {
+        // Stored 40 x 20, red on the left: upright it is 20 x 40, red at the top.
+        QImage stored(40, 20, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                stored.setPixelColor(x, y, Qt::red);
+        const QString path = f->seams.path(QStringLiteral("girata.jpg"));
+        QVERIFY(writeFile(path, jpegTurnedByExif(stored)));
+        f->seams.chooser.openAnswers << path;
+        f->window()->btnCaricaFotoClick();
+        const QImage shown = f->ui().imgFoto->image();
+        QCOMPARE(shown.size(), QSize(20, 40));
+        QVERIFY(near(shown.pixelColor(10, 5), Qt::red));
+        QVERIFY(near(shown.pixelColor(10, 35), Qt::blue));
+    }
+
+    void photoSizeLimit_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("loaded"); // invalid: refused
+        // Real pixels, beyond what Qt reads by default.
+        QTest::newRow("60 megapixels") << jpeg(plainImage({10000, 6000}, QColor(90, 140, 200)))
+                                       << QSize(10000, 6000);
+        // Only the header counts: the picture is refused before any pixel is decoded.
+        QTest::newRow("beyond 100 megapixels") << jpegClaiming(10050, 10000) << QSize();
+    }
+    void photoSizeLimit()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QSize, loaded);
+        const QString path = f->seams.path(QStringLiteral("grande.jpg"));
+        QVERIFY(writeFile(path, content));
+        const Photo::Loaded photo = Photo::load(path);
+        QCOMPARE(photo.image.isNull(), !loaded.isValid());
+        if (loaded.isValid()) {
+            QCOMPARE(photo.image.size(), loaded);
+            QVERIFY(near(photo.image.pixelColor(5000, 3000), QColor(90, 140, 200)));
+        }
+    }
+
+    // A photo file that is there but cannot be read may be the user's only copy of the
+    // photo: Salva replaces it only when the user gave the card another picture.
+    void unreadablePhotoFileIsKeptUntilReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QSize>("written"); // invalid: the file stays as it was
+        const QByteArray garbage("not yet a picture");
+        const QByteArray cut = jpeg(plainImage({640, 480}, Qt::red)).left(40);
+        QTest::newRow("garbage, nothing done") << garbage << "none" << QSize();
+        QTest::newRow("cut JPEG, nothing done") << cut << "none" << QSize();
+        QTest::newRow("garbage, photo removed") << garbage << "remove" << QSize(366, 274);
+        QTest::newRow("cut JPEG, photo loaded") << cut << "load" << QSize(80, 60);
+        QTest::newRow("garbage, browsed away and back") << garbage << "browse" << QSize();
+    }
+    void unreadablePhotoFileIsKeptUntilReplaced()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, action);
+        QFETCH(QSize, written);
+        QVERIFY(f->writeArchive(numberedRecipes(2)));
+        QVERIFY(writeFile(f->photoFile(2), content));
+        f->window()->cmdUltimoClick();
+        QCOMPARE(f->ui().imgFoto->image(), f->ui().imgBianco->image());
+        if (action == QLatin1String("remove")) {
+            f->window()->btnCancFotoClick();
+        } else if (action == QLatin1String("load")) {
+            const QString chosen = f->seams.path(QStringLiteral("nuova.jpg"));
+            QVERIFY(writeFile(chosen, jpeg(plainImage({80, 60}, Qt::green))));
+            f->seams.chooser.openAnswers << chosen;
+            f->window()->btnCaricaFotoClick();
+        } else if (action == QLatin1String("browse")) {
+            f->window()->cmdPrimoClick();
+            f->window()->cmdUltimoClick();
+        }
+        f->ui().txtNote->setText(QStringLiteral("nota"));
+
+        f->window()->cmdSalvaClick();
+
+        QCOMPARE(f->seams.prompter.texts(),
+                 QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
+        QCOMPARE(RecipeRecord::trimmedText(recordAt(f->archive(), 2).constData(), RecipeRecord::Note),
+                 QStringLiteral("nota"));
+        if (written.isValid())
+            QCOMPARE(decoded(readFile(f->photoFile(2))).size(), written);
+        else
+            QCOMPARE(readFile(f->photoFile(2)), content);
+    }
+
+    // Salva foto writes a JPEG copy wherever the user says; a copy that fails leaves the
+    // card's photo as it was.
+    void salvaFoto_data()
+    {
+        QTest::addColumn<QString>("typed");   // relative to the test folder; empty: cancelled
+        QTest::addColumn<QString>("written"); // the file expected, empty: none
+        QTest::newRow("proposed name") << "Foto.jpg" << "Foto.jpg";
+        QTest::newRow("no extension typed") << "copia" << "copia.jpg";
+        QTest::newRow("other extension: still JPEG") << "copia.png" << "copia.png";
+        QTest::newRow("replaces an existing file") << "vecchia.jpg" << "vecchia.jpg";
+        QTest::newRow("folder that does not exist") << "manca/Foto.jpg" << "";
+        QTest::newRow("cancelled") << "" << "";
+    }
+    void salvaFoto()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QVERIFY(writeFile(f->seams.path(QStringLiteral("vecchia.jpg")), "old"));
+        const QImage photo = plainImage({320, 240}, QColor(200, 40, 40));
+        f->ui().imgFoto->setImage(photo);
+        if (!typed.isEmpty())
+            f->seams.chooser.saveAnswers << f->seams.path(typed);
+
+        f->window()->btnSalvaFotoClick();
+
+        const FakeFileChooser::Call call = f->seams.chooser.saveCalls.value(0);
+        QCOMPARE(call.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
+        QCOMPARE(call.filter, QStringLiteral("File Jpeg (*.jpg)"));
+        QCOMPARE(call.fileName, QStringLiteral("Foto.jpg"));
+        QCOMPARE(f->ui().imgFoto->image(), photo);
+        QVERIFY(f->seams.prompter.records.isEmpty());
+        if (!written.isEmpty()) {
+            QImageReader reader(f->seams.path(written));
+            reader.setDecideFormatFromContent(true);
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            QCOMPARE(reader.read().size(), QSize(320, 240));
+        }
+        if (typed == QLatin1String("copia"))
+            QVERIFY(!QFile::exists(f->seams.path(QStringLiteral("copia"))));
+        if (written.isEmpty() && typed.isEmpty())
+            QCOMPARE(QDir(f->seams.folder()).entryList(QDir::Files), QStringList{QStringLiteral("vecchia.jpg")});
+    }
+
+    // Removing shows the placeholder; the photo file changes only at Salva.
+    void cancellaFoto()
+    {
+        QVERIFY(f->writeArchive(numberedRecipes(1)));
+        QVERIFY(Photo::save(f->photoFile(1), plainImage({64, 48}, Qt::blue)));
+        f->window()->cmdPrimoClick();
+        f->window()->btnCancFotoClick();
+        QCOMPARE(f->ui().imgFoto->image(), f->ui().imgBianco->image());
+        f->window()->cmdPrimoClick(); // back without Salva: the old photo
+        QCOMPARE(f->ui().imgFoto->image().size(), QSize(64, 48));
+        f->window()->btnCancFotoClick();
+        f->window()->cmdSalvaClick();
+        QCOMPARE(decoded(readFile(f->photoFile(1))).size(), QSize(366, 274));
+    }
+
+    void zoomFitRule_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("drawn"); // in the zoom window's picture
+        QTest::newRow("photo 1600 x 1200") << QSize(1600, 1200) << QRect(38, 0, 892, 669);
+        QTest::newRow("camera frame 640 x 480") << QSize(640, 480) << QRect(164, 94, 640, 480);
+        QTest::newRow("small photo, never enlarged") << QSize(300, 200) << QRect(334, 234, 300, 200);
+    }
+    void zoomFitRule()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, drawn);
+        f->ui().imgFoto->setImage(plainImage(picture, Qt::darkGreen));
+        QSize onZoom;
+        QRect rect;
+        const bool seen = whileModal([&] { f->window()->btnZoomFotoClick(); },
+                   [&](QDialog* w) {
+                       auto* zoom = qobject_cast<TfrmZoom*>(w);
+                       QVERIFY(zoom);
+                       QVERIFY(zoom->isMaximized());
+                       QCOMPARE(zoom->windowTitle(), QStringLiteral(" Fare clic sulla foto per chiudere questa finestra"));
+                       onZoom = zoom->ui->imgFoto->image().size();
+                       rect = zoom->ui->imgFoto->imageRect();
+                       // The window's own copy: clearing it leaves the card's photo.
+                       zoom->ui->imgFoto->setImage(QImage());
+                   });
+        QVERIFY(seen);
+        QCOMPARE(onZoom, picture);
+        QCOMPARE(rect.size(), drawn.size());
+        QVERIFY2(qAbs(rect.x() - drawn.x()) <= 1 && qAbs(rect.y() - drawn.y()) <= 1, qPrintable(QString::number(rect.x())));
+        QCOMPARE(f->ui().imgFoto->image().size(), picture);
+    }
+
+    // The photo and the panel around it close the window; the background outside the
+    // panel does not.
+    void zoomClicks_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("the photo") << "photo" << true;
+        QTest::newRow("the panel beside the photo") << "panel" << true;
+        QTest::newRow("outside the panel") << "background" << false;
+    }
+    void zoomClicks()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, closes);
+        TfrmZoom zoom(f->window());
+        zoom.ui->imgFoto->setImage(plainImage({300, 200}, Qt::red));
+        zoom.resize(1200, 900);
+        zoom.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&zoom));
+        if (where == QLatin1String("photo"))
+            QTest::mouseClick(zoom.ui->imgFoto, Qt::LeftButton, {}, QPoint(484, 334));
+        else if (where == QLatin1String("panel"))
+            QTest::mouseClick(zoom.ui->panContainer, Qt::LeftButton, {}, QPoint(4, 4));
+        else
+            QTest::mouseClick(&zoom, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(zoom.isVisible(), !closes);
     }
 
     void photoPathIsNamedAfterThePosition()

@@ -82,6 +82,7 @@ private slots:
     void doubleClickWithoutSelection();
     void recipeLoad();
     void listReport();
+    void printFailure_data();
     void printFailure();
     void leavingTheWindow();
     void openedByTheRecipeArchive();
@@ -423,11 +424,19 @@ void TestTrovaRicette::listReport()
              QStringLiteral("Stampa eseguita in data ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+void TestTrovaRicette::printFailure_data()
+{
+    QTest::addColumn<bool>("refuse");
+    QTest::newRow("renderer fails") << false;
+    QTest::newRow("printer refuses to begin") << true;
+}
+
 void TestTrovaRicette::printFailure()
 {
+    QFETCH(bool, refuse);
     TfrmTrovaRicette* w = open();
     searchAll(w);
-    m_fx->printing.failNext = true;
+    (refuse ? m_fx->printing.refuseNext : m_fx->printing.failNext) = true;
     QTest::mouseClick(w->ui->btnStampa, Qt::LeftButton);
     QCOMPARE(m_fx->prompter.records.size(), 1);
     QCOMPARE(m_fx->prompter.records.at(0).type, PromptRecord::Message);

@@ -3,7 +3,6 @@
 #include "core/Printable.h"
 
 #include <QFile>
-#include <QPdfWriter>
 #include <stdexcept>
 
 void FakePrompter::message(QWidget*, Seams::MessageKind kind, const QString& text)
@@ -56,17 +55,25 @@ QString FakePrinting::render(const Printable& document, const QString& tag)
     }
     const QString path = QStringLiteral("%1%2-%3.pdf").arg(folder, tag).arg(++m_count);
     {
-        QPdfWriter writer(path);
-        writer.setResolution(300);
-        writer.setPageLayout(document.pageLayout());
-        writer.setTitle(document.documentName());
-        document.render(writer);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(refuseNext ? QStringLiteral("/nonexistent-folder/refused.pdf") : path);
+        refuseNext = false;
+        printer.setDocName(document.documentName());
+        printer.setPageLayout(document.pageLayout());
+        if (dialog)
+            dialog(printer);
+        Seams::printOn(printer, document);
     }
     return path;
 }
 
 void FakePrinting::print(QWidget*, const Printable& document)
 {
+    if (cancelNext) {
+        cancelNext = false;
+        return;
+    }
     printed.append(render(document, QStringLiteral("print")));
 }
 

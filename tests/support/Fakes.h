@@ -2,6 +2,8 @@
 // Fakes for the seams: they record what the program asked and answer as the test says.
 #include "ui/Seams.h"
 
+#include <QPrinter>
+
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,12 +48,17 @@ public:
     void open(const QUrl& url) override { urls.append(url); }
 };
 
-// Renders each printed or previewed document into a PDF file of its own.
+// Renders each printed or previewed document into a PDF file of its own, through a PDF
+// printer set up as the real print dialog leaves it (Seams::printOn).
 class FakePrinting : public Seams::Printing {
 public:
     QString folder; // where the PDF files go
     QStringList printed, previewed; // PDF paths
     bool failNext = false;          // the next render throws, as a broken printer would
+    bool refuseNext = false;        // the next printer refuses to begin (its file cannot be written)
+    bool cancelNext = false;        // the user cancels the next print dialog
+    // What the user changes in the print dialog (page range, copies, orientation).
+    std::function<void(QPrinter&)> dialog;
 
     void print(QWidget*, const Printable& document) override;
     void preview(QWidget*, const Printable& document) override;

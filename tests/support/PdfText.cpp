@@ -88,6 +88,18 @@ int pageCount(const QString& pdf)
     return int(html.count(QLatin1String("<page ")));
 }
 
+QList<QSizeF> pageSizes(const QString& pdf)
+{
+    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([^\"]+)\" height=\"([^\"]+)\">"));
+    QList<QSizeF> out;
+    for (auto it = pageTag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    return out;
+}
+
 QImage page(const QString& pdf, int pageIndex, int dpi)
 {
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // Reads a rendered PDF back with the poppler tools (pdftotext, pdftoppm), when present.
 #include <QImage>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 struct PdfWord {
@@ -25,6 +26,8 @@ bool available();
 QList<PdfWord> words(const QString& pdf);
 QList<PdfLine> lines(const QString& pdf);
 int pageCount(const QString& pdf);
+// The size of each page in points, in page order.
+QList<QSizeF> pageSizes(const QString& pdf);
 
 // One page as a picture (0-based page) at the given resolution.
 QImage page(const QString& pdf, int pageIndex, int dpi);

@@ -1,0 +1,32 @@
+#include "Printable.h"
+
+#include <QPageRanges>
+
+#include <algorithm>
+
+void Printable::render(QPagedPaintDevice& device) const
+{
+    QList<int> all;
+    for (int i = 0; i < pageCount(); ++i)
+        all.append(i);
+    render(device, all);
+}
+
+QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate)
+{
+    QList<int> run;
+    for (int i = 0; i < pageCount; ++i)
+        if (ranges.isEmpty() || ranges.contains(i + 1))
+            run.append(i);
+    copies = std::max(1, copies);
+    QList<int> out;
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            out += run;
+    } else {
+        for (int page : run)
+            for (int c = 0; c < copies; ++c)
+                out.append(page);
+    }
+    return out;
+}

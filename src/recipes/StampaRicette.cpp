@@ -1,0 +1,136 @@
+#include "StampaRicette.h"
+#include "ui_TfrmRicette.h"
+#include "ui_TfrmStampaRicette.h"
+
+#include "core/Formats.h"
+#include "core/RecipeCard.h"
+#include "core/TextRules.h"
+#include "recipes/Ricette.h"
+#include "ui/Look.h"
+#include "ui/ReportPrinting.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShowEvent>
+#include <QSvgRenderer>
+
+TfrmStampaRicette* frmStampaRicette = nullptr;
+
+namespace {
+
+const QColor kCadetBlue(0x5F, 0x9E, 0xA0);
+const QColor kSlateGrey(0x70, 0x80, 0x90);
+
+// A picture of the program's artwork at the given pixel size, on white: the printed
+// page has no transparency to show through.
+QImage artOnWhite(const QString& name, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QSvgRenderer svg(QStringLiteral(":/art/%1.svg").arg(name));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+// The edits of the recipe archive window whose texts the card prints, row by row.
+QStringList cardValues()
+{
+    if (!frmRicette)
+        return {};
+    const Ui::TfrmRicette& r = *frmRicette->ui;
+    QStringList values;
+    for (const QLineEdit* edit : {r.txtNome, r.txtPortata, r.txtNazionalita, r.txtDifficolta, r.txtVino,
+                                  r.txtTempo, r.txtCalorie, r.txtDescrizione, r.txtPrezzo, r.txtFonte,
+                                  r.txtServizio, r.txtNote})
+        values << edit->text();
+    return values;
+}
+
+} // namespace
+
+TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TfrmStampaRicette>()),
+      repScheda(RecipeCard::makeTemplate(false)),
+      repFoto(RecipeCard::makeTemplate(true))
+{
+    ui->setupUi(this);
+    Look::fixedWindow(this);
+    Look::verticalGradient(this, kCadetBlue, Qt::white);
+    Look::centreContainer(this, ui->panContainer);
+    ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
+    ui->shpScelta->setStyleSheet(Look::rectangleStyle(Qt::white));
+    ui->shpSepara->setStyleSheet(Look::rectangleStyle(kSlateGrey));
+    Look::noDefaultButtons(this);
+
+    QImage blank(230, 307, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    ui->imgBianco->setImage(blank);
+    ui->imgLogo->setImage(blank);
+
+    const QImage folder = artOnWhite(QStringLiteral("cartella"), QSize(82, 68));
+    for (Report::Template* t : {&repScheda, &repFoto})
+        t->picture(QStringLiteral("frxPictureView1")).image = folder;
+
+    connect(ui->optUno, &QRadioButton::clicked, this, &TfrmStampaRicette::optUnoClick);
+    connect(ui->optDue, &QRadioButton::clicked, this, &TfrmStampaRicette::optDueClick);
+    connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmStampaRicette::btnAnnullaClick);
+    connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmStampaRicette::btnStampaClick);
+    FormCreate();
+}
+
+TfrmStampaRicette::~TfrmStampaRicette() = default;
+
+void TfrmStampaRicette::FormCreate()
+{
+    Formats::applyProcessSettings();
+}
+
+void TfrmStampaRicette::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmStampaRicette::keyPressEvent(QKeyEvent* event)
+{
+    // The window is left through its own two buttons only.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmStampaRicette::FormShow()
+{
+    // The photo at its full size, so that it prints sharp.
+    const QImage photo = frmRicette ? frmRicette->ui->imgFoto->image() : QImage();
+    ui->imgLogo->setImage(photo.isNull() ? ui->imgBianco->image() : photo);
+}
+
+void TfrmStampaRicette::optUnoClick() { ui->lblMemory->setText(QStringLiteral("con")); }
+void TfrmStampaRicette::optDueClick() { ui->lblMemory->setText(QStringLiteral("senza")); }
+void TfrmStampaRicette::btnAnnullaClick() { close(); }
+
+void TfrmStampaRicette::btnStampaClick()
+{
+    const QString mode = TextRules::trim(ui->lblMemory->text());
+    Report::Template* report = mode == QLatin1String("con")     ? &repFoto
+                             : mode == QLatin1String("senza") ? &repScheda
+                                                                : nullptr;
+    if (!report)
+        return;
+    report->setOrientation(QPageLayout::Portrait);
+    if (report == &repFoto)
+        report->picture(QStringLiteral("imgFoto")).image = ui->imgLogo->image();
+    // One moment for the stamp: a date and a time read apart could straddle midnight.
+    RecipeCard::fill(*report, cardValues(), QDateTime::currentDateTime());
+    // A failed print leaves the window open, so the user can try again.
+    if (ReportPrinting::print(this, *report))
+        close();
+}
