@@ -157,6 +157,20 @@ void BM_LineLookup(benchmark::State& state)
     setBytes(state);
 }
 
+// The floor of every pass: the archive read record by record with nothing done.
+void BM_ScanOnly(benchmark::State& state)
+{
+    const QString path = archive(state);
+    for (auto _ : state) {
+        RecordFile file(path, recordSize(int(state.range(1))));
+        qint64 n = 0;
+        file.scan([&](const char*, qint64) { ++n; return true; });
+        file.close();
+        benchmark::DoNotOptimize(n);
+    }
+    setBytes(state);
+}
+
 void archives(benchmark::internal::Benchmark* b)
 {
     for (int kind : {Recipes, Menus})
@@ -169,6 +183,7 @@ void archives(benchmark::internal::Benchmark* b)
 
 // Read first, so that every pass finds the file in the same state of the page cache.
 BENCHMARK(BM_SequentialRead)->Apply(archives);
+BENCHMARK(BM_ScanOnly)->Apply(archives);
 BENCHMARK(BM_CriteriaSearch)->Apply(archives);
 BENCHMARK(BM_CriteriaSearchAll)->Apply(archives);
 BENCHMARK(BM_FlaggedList)->Apply(archives);

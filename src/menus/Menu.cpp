@@ -127,9 +127,16 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
     connect(ui->cmdEsporta, &PictureButton::clicked, this, &TfrmMenu::cmdEsportaClick);
     connect(ui->cmdEsci, &PictureButton::clicked, this, &TfrmMenu::cmdEsciClick);
     connect(ui->cmdGuida, &PictureButton::clicked, this, &TfrmMenu::cmdGuidaClick);
-    const QList<DishRow> rows = dishRows(*ui);
-    for (int i = 0; i < rows.size(); ++i)
-        connect(rows.at(i).importa, &PictureButton::clicked, this, [this, i] { impPietanzaClick(i + 1); });
+    connect(ui->impPietanza01, &PictureButton::clicked, this, &TfrmMenu::impPietanza01Click);
+    connect(ui->impPietanza02, &PictureButton::clicked, this, &TfrmMenu::impPietanza02Click);
+    connect(ui->impPietanza03, &PictureButton::clicked, this, &TfrmMenu::impPietanza03Click);
+    connect(ui->impPietanza04, &PictureButton::clicked, this, &TfrmMenu::impPietanza04Click);
+    connect(ui->impPietanza05, &PictureButton::clicked, this, &TfrmMenu::impPietanza05Click);
+    connect(ui->impPietanza06, &PictureButton::clicked, this, &TfrmMenu::impPietanza06Click);
+    connect(ui->impPietanza07, &PictureButton::clicked, this, &TfrmMenu::impPietanza07Click);
+    connect(ui->impPietanza08, &PictureButton::clicked, this, &TfrmMenu::impPietanza08Click);
+    connect(ui->impPietanza09, &PictureButton::clicked, this, &TfrmMenu::impPietanza09Click);
+    connect(ui->impPietanza10, &PictureButton::clicked, this, &TfrmMenu::impPietanza10Click);
 
     QList<std::pair<QWidget*, QString>> hints = {
         {ui->cmdNuovo, QStringLiteral("Predispone la schermata per l'inserimento di una nuova scheda.")},
@@ -149,7 +156,7 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::T
         {ui->cmdEsci, QStringLiteral("Esci dalla schermata di lavoro corrente.")},
         {ui->chkSegnalato, QStringLiteral("Spunta questa casella per segnalare il menu.")},
     };
-    for (const DishRow& r : rows)
+    for (const DishRow& r : dishRows(*ui))
         hints.append(std::pair<QWidget*, QString>(r.importa, kImportHint));
     const QList<QWidget*> background = {
         this, ui->panContainer, ui->shpContainer, ui->shpNuovo, ui->shpStampa, ui->shpAnteprima,
@@ -298,7 +305,7 @@ ArchiveCard::Card menuCard(TfrmMenu* w, const std::function<QByteArray()>& recor
     card.saveFailure = Seams::MessageKind::Error;
     // A copy starts unflagged, and the archive is opened (and created when missing) so
     // that the user learns at once when it cannot be reached.
-    card.prepareDuplicate = [&ui] { ui.chkSegnalato->setChecked(false); };
+    card.prepareDuplicate = [w] { w->ui->chkSegnalato->setChecked(false); };
     card.duplicateTouchesFile = true;
     card.duplicateFailure = Seams::MessageKind::Warning;
     return card;

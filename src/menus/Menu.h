@@ -48,8 +48,18 @@ public slots:
     void cmdEsportaClick();
     void cmdEsciClick();
     void cmdGuidaClick();
-    // Dish import into dish row 1 to 10 (impPietanza01Click to impPietanza10Click).
-    void impPietanzaClick(int row);
+    // The dish import into dish row 01 to 10: the recipe search window with that row's
+    // caller tag.
+    void impPietanza01Click() { impPietanzaClick(1); }
+    void impPietanza02Click() { impPietanzaClick(2); }
+    void impPietanza03Click() { impPietanzaClick(3); }
+    void impPietanza04Click() { impPietanzaClick(4); }
+    void impPietanza05Click() { impPietanzaClick(5); }
+    void impPietanza06Click() { impPietanzaClick(6); }
+    void impPietanza07Click() { impPietanzaClick(7); }
+    void impPietanza08Click() { impPietanzaClick(8); }
+    void impPietanza09Click() { impPietanzaClick(9); }
+    void impPietanza10Click() { impPietanzaClick(10); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,6 +67,7 @@ protected:
 
 private:
     void FormCreate();
+    void impPietanzaClick(int row);
     QByteArray cardRecord() const;
 
 };
