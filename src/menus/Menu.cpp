@@ -6,7 +6,9 @@
 #include "core/HelpTexts.h"
 #include "core/MenuRecord.h"
 #include "core/RecordFile.h"
+#include "menus/AnteprimaMenu.h"
 #include "menus/MenuSegnalati.h"
+#include "menus/StampaMenu.h"
 #include "menus/TrovaMenu.h"
 #include "recipes/TrovaRicette.h"
 #include "shell/Avvio.h"
@@ -342,8 +344,20 @@ void TfrmMenu::cmdSegnalatiClick()
 }
 
 // The menu sheet print and preview and the menu export open from here once they exist.
-void TfrmMenu::cmdStampaClick() {}
-void TfrmMenu::cmdAnteprimaClick() {}
+void TfrmMenu::cmdStampaClick()
+{
+    auto* w = new TfrmStampaMenu(this);
+    w->exec();
+    delete w;
+}
+
+void TfrmMenu::cmdAnteprimaClick()
+{
+    auto* w = new TfrmAnteprimaMenu(this);
+    w->exec();
+    delete w;
+}
+
 void TfrmMenu::cmdEsportaClick() {}
 
 void TfrmMenu::impPietanzaClick(int row)

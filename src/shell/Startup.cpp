@@ -14,8 +14,10 @@
 #include "recipes/TrovaRicette.h"
 #include "recipes/WebCam.h"
 #include "recipes/Zoom.h"
+#include "menus/AnteprimaMenu.h"
 #include "menus/Menu.h"
 #include "menus/MenuSegnalati.h"
+#include "menus/StampaMenu.h"
 #include "menus/TrovaMenu.h"
 #include "ui/SwitchedWindows.h"
 
@@ -61,8 +63,8 @@ void createWindows()
     frmMenuSegnalati = new TfrmMenuSegnalati;
     frmTrovaMenu = new TfrmTrovaMenu;
     // [19 menu export window]
-    // [20 menu preview window]
-    // [21 menu print window]
+    frmAnteprimaMenu = new TfrmAnteprimaMenu;
+    frmStampaMenu = new TfrmStampaMenu;
 }
 
 int run(QApplication& app)
