@@ -1,10 +1,12 @@
-// The passes of the list windows over generated recipe archives, beside one plain
-// sequential read of the same file: criteria search, flagged list and line lookup should
-// each stay within 1.5 times the read.
+// The passes of the list windows over generated recipe and menu archives, beside one
+// plain sequential read of the same file: criteria search, flagged list and line lookup
+// should each stay within 1.5 times the read. Each benchmark takes the record count and
+// the archive (0 recipes, 1 menus).
 #include "support/ArchiveGenerator.h"
 
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
+#include "core/MenuRecord.h"
 #include "core/RecipeRecord.h"
 #include "core/RecordFile.h"
 
@@ -30,31 +32,56 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// One archive per size, written on first use and kept for the whole run.
-QString archive(int count)
+enum Kind { Recipes = 0, Menus = 1 };
+
+const ListSearch::Archive& listArchive(int kind)
 {
-    static std::map<int, QString> made;
-    auto it = made.find(count);
+    return kind == Menus ? ListSearch::menuArchive() : ListSearch::recipeArchive();
+}
+
+int recordSize(int kind)
+{
+    return listArchive(kind).recordSize;
+}
+
+// One archive per size and kind, written on first use and kept for the whole run.
+QString archive(int count, int kind)
+{
+    static std::map<std::pair<int, int>, QString> made;
+    auto it = made.find({count, kind});
     if (it != made.end())
         return it->second;
-    const QString path = folder().filePath(QStringLiteral("Ricettario-%1.pro").arg(count));
-    ArchiveGenerator::writeRecipeArchive(path, count);
-    return made.emplace(count, path).first->second;
+    const QString path = folder().filePath(QStringLiteral("%1-%2.pro").arg(kind == Menus ? "Menu" : "Ricettario").arg(count));
+    if (kind == Menus)
+        ArchiveGenerator::writeMenuArchive(path, count);
+    else
+        ArchiveGenerator::writeRecipeArchive(path, count);
+    return made.emplace(std::pair(count, kind), path).first->second;
+}
+
+QString archive(const benchmark::State& state)
+{
+    return archive(int(state.range(0)), int(state.range(1)));
+}
+
+void setBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * recordSize(int(state.range(1))));
 }
 
 // The line of a record in the middle of the file, as the list would show it.
-QString middleLine(const QString& path, int count)
+QString middleLine(const QString& path, int count, int kind)
 {
-    RecordFile file(path, RecipeRecord::kSize);
+    RecordFile file(path, recordSize(kind));
     file.seek(count / 2);
     QByteArray record;
     file.read(record);
-    return ListLine::recipeListLine(record.constData());
+    return listArchive(kind).line->build(record.constData());
 }
 
 void BM_SequentialRead(benchmark::State& state)
 {
-    const QString path = archive(int(state.range(0)));
+    const QString path = archive(state);
     std::vector<char> buffer(1 << 20);
     for (auto _ : state) {
         const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
@@ -68,68 +95,99 @@ void BM_SequentialRead(benchmark::State& state)
         ::close(fd);
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * RecipeRecord::kSize);
+    setBytes(state);
 }
 
 void BM_CriteriaSearch(benchmark::State& state)
 {
-    const QString path = archive(int(state.range(0)));
+    const QString path = archive(state);
     using R = RecipeRecord::Field;
-    // Three criteria that every record is tested against, one of them over the ingredients.
-    const QList<ListSearch::Criterion> criteria = {
-        {R::Nome, QStringLiteral("a")}, {R::Portata, QStringLiteral(" ")},
-        {R::Ingredienti, QStringLiteral("SALE")}, {R::Note, QStringLiteral("cottura")}};
+    using M = MenuRecord::Field;
+    // Criteria that every record is tested against: for recipes one of them over the
+    // ingredients, for menus over the dish rows and the allergens.
+    const QList<ListSearch::Criterion> criteria = state.range(1) == Menus
+        ? QList<ListSearch::Criterion>{{M::Titolo, QStringLiteral("a")}, {M::Stagione, QStringLiteral(" ")},
+                                       {M::Nome02, QStringLiteral("ALLA")}, {M::Descrizione03, QStringLiteral("stagione")},
+                                       {M::Allergeni, QStringLiteral("latte")}}
+        : QList<ListSearch::Criterion>{{R::Nome, QStringLiteral("a")}, {R::Portata, QStringLiteral(" ")},
+                                       {R::Ingredienti, QStringLiteral("SALE")}, {R::Note, QStringLiteral("cottura")}};
     for (auto _ : state) {
-        const QStringList lines = ListSearch::criteriaSearch(path, ListSearch::recipeArchive(), criteria);
+        QList<qint64> positions;
+        const QStringList lines = ListSearch::criteriaSearch(path, listArchive(int(state.range(1))), criteria, &positions);
         benchmark::DoNotOptimize(lines.size());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * RecipeRecord::kSize);
+    setBytes(state);
 }
 
 void BM_CriteriaSearchAll(benchmark::State& state)
 {
     // No criterion: every record is listed, so a line is built for each.
-    const QString path = archive(int(state.range(0)));
+    const QString path = archive(state);
     for (auto _ : state) {
-        const QStringList lines = ListSearch::criteriaSearch(path, ListSearch::recipeArchive(), {});
+        QList<qint64> positions;
+        const QStringList lines = ListSearch::criteriaSearch(path, listArchive(int(state.range(1))), {}, &positions);
         benchmark::DoNotOptimize(lines.size());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * RecipeRecord::kSize);
+    setBytes(state);
 }
 
 void BM_FlaggedList(benchmark::State& state)
 {
-    const QString path = archive(int(state.range(0)));
+    const QString path = archive(state);
     for (auto _ : state) {
         QStringList lines;
-        ListSearch::flaggedLines(path, ListSearch::recipeArchive(), lines);
+        QList<qint64> positions;
+        ListSearch::flaggedLines(path, listArchive(int(state.range(1))), lines, &positions);
         benchmark::DoNotOptimize(lines.size());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * RecipeRecord::kSize);
+    setBytes(state);
 }
 
 void BM_LineLookup(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const QString path = archive(count);
-    const QString line = middleLine(path, count);
+    const int kind = int(state.range(1));
+    const QString path = archive(state);
+    const QString line = middleLine(path, count, kind);
     for (auto _ : state) {
         qint64 last = 0;
-        ListSearch::lineLookup(path, ListSearch::recipeArchive(), line,
-                               [&](const char*, qint64 position) { last = position; });
+        ListSearch::lineLookup(path, listArchive(kind), line, [&](const char*, qint64 position) { last = position; });
         benchmark::DoNotOptimize(last);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * RecipeRecord::kSize);
+    setBytes(state);
+}
+
+// The floor of every pass: the archive read record by record with nothing done.
+void BM_ScanOnly(benchmark::State& state)
+{
+    const QString path = archive(state);
+    for (auto _ : state) {
+        RecordFile file(path, recordSize(int(state.range(1))));
+        qint64 n = 0;
+        file.scan([&](const char*, qint64) { ++n; return true; });
+        file.close();
+        benchmark::DoNotOptimize(n);
+    }
+    setBytes(state);
+}
+
+void archives(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {Recipes, Menus})
+        for (int count : {10000, 50000})
+            b->Args({count, kind});
+    b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
 // Read first, so that every pass finds the file in the same state of the page cache.
-BENCHMARK(BM_SequentialRead)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CriteriaSearch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CriteriaSearchAll)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlaggedList)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineLookup)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialRead)->Apply(archives);
+BENCHMARK(BM_ScanOnly)->Apply(archives);
+BENCHMARK(BM_CriteriaSearch)->Apply(archives);
+BENCHMARK(BM_CriteriaSearchAll)->Apply(archives);
+BENCHMARK(BM_FlaggedList)->Apply(archives);
+BENCHMARK(BM_LineLookup)->Apply(archives);
 
 namespace {
 

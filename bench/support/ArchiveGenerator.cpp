@@ -1,5 +1,6 @@
 #include "ArchiveGenerator.h"
 
+#include "core/MenuRecord.h"
 #include "core/RecipeRecord.h"
 
 #include <QFile>
@@ -101,6 +102,19 @@ constexpr std::array<const char16_t*, 5> kServings = {
     u"Su piatto piano con contorno", u"Tiepido, a fette",
 };
 
+constexpr std::array<const char16_t*, 8> kMenus = {
+    u"Menu degustazione", u"Pranzo di lavoro", u"Cena di gala", u"Menu del giorno",
+    u"Menu vegetariano", u"Menu di pesce", u"Pranzo della domenica", u"Menu dei bambini",
+};
+
+constexpr std::array<const char16_t*, 6> kSeasons = {
+    u"Primavera", u"Estate", u"Autunno", u"Inverno", u"Tutto l'anno", u"Festività natalizie",
+};
+
+constexpr std::array<const char16_t*, 5> kWarnings = {
+    u"Prenotazione obbligatoria", u"Bevande escluse", u"Minimo due persone", u"", u"Solo a cena",
+};
+
 QString ingredients(quint32 h)
 {
     QStringList lines;
@@ -156,7 +170,31 @@ QByteArray recipe(int i)
     return r;
 }
 
-void writeRecipeArchive(const QString& path, int count)
+QByteArray menu(int i)
+{
+    const quint32 h = mix(quint32(i) * 2246822519U + 777U);
+    QByteArray r = MenuRecord::emptyRecord();
+    auto set = [&r](MenuRecord::Field f, const QString& v) { MenuRecord::setText(r, f, v); };
+    set(MenuRecord::Titolo, s(kMenus[quint32(i) % kMenus.size()]) + QStringLiteral(" n. %1").arg(i + 1));
+    set(MenuRecord::Stagione, s(pick(kSeasons, h >> 3)));
+    set(MenuRecord::Coperto, QStringLiteral("€ %1,00").arg(1 + (h >> 5) % 4));
+    set(MenuRecord::Avvertenze, s(pick(kWarnings, h >> 7)));
+    for (int row = 1; row <= MenuRecord::kDishRows; ++row) {
+        const quint32 g = mix(h + quint32(row) * 131U);
+        const QString dish = s(pick(kDishes, g)) + QLatin1Char(' ') + s(pick(kStyles, g >> 8));
+        set(MenuRecord::nome(row), dish);
+        set(MenuRecord::descrizione(row), dish + QStringLiteral(", preparato con prodotti di stagione."));
+        set(MenuRecord::prezzo(row), QStringLiteral("€ %1,50").arg(4 + (g >> 12) % 20));
+    }
+    set(MenuRecord::Allergeni, QStringLiteral("Può contenere glutine, latte e frutta a guscio."));
+    set(MenuRecord::Note, QStringLiteral("I prezzi si intendono IVA inclusa."));
+    MenuRecord::setFlag(r, i % 3 == 0);
+    return r;
+}
+
+namespace {
+
+void writeArchive(const QString& path, int count, int recordSize, QByteArray (*record)(int))
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -164,10 +202,10 @@ void writeRecipeArchive(const QString& path, int count)
     // A few hundred records per write keeps a 10,000-record archive quick to make.
     constexpr int kPerBlock = 256;
     QByteArray block;
-    block.reserve(qsizetype(kPerBlock) * RecipeRecord::kSize);
+    block.reserve(qsizetype(kPerBlock) * recordSize);
     for (int i = 0; i < count; ++i) {
-        block += recipe(i);
-        if (block.size() >= qsizetype(kPerBlock) * RecipeRecord::kSize || i == count - 1) {
+        block += record(i);
+        if (block.size() >= qsizetype(kPerBlock) * recordSize || i == count - 1) {
             if (file.write(block) != block.size())
                 throw std::runtime_error("cannot write " + path.toStdString());
             block.clear();
@@ -175,6 +213,18 @@ void writeRecipeArchive(const QString& path, int count)
     }
     if (!file.flush())
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+} // namespace
+
+void writeRecipeArchive(const QString& path, int count)
+{
+    writeArchive(path, count, RecipeRecord::kSize, recipe);
+}
+
+void writeMenuArchive(const QString& path, int count)
+{
+    writeArchive(path, count, MenuRecord::kSize, menu);
 }
 
 } // namespace ArchiveGenerator

@@ -15,4 +15,11 @@ QByteArray recipe(int i);
 // replacing any file there. Throws std::runtime_error when the file cannot be written.
 void writeRecipeArchive(const QString& path, int count);
 
+// The menu record of the 0-based index i: a title, a season, warnings, ten dish rows taken
+// from the recipes, prices and a cover charge with "€". Every third record is flagged.
+QByteArray menu(int i);
+
+// Writes a menu archive of `count` records (menu(0) .. menu(count - 1)) at path.
+void writeMenuArchive(const QString& path, int count);
+
 } // namespace ArchiveGenerator

@@ -60,4 +60,22 @@ QString recipeArchive()
     return TextRules::joinParagraphs(recipeArchiveParagraphs());
 }
 
+QStringList menuArchiveParagraphs()
+{
+    return {
+        QStringLiteral("L'applicazione Stampa Menu è studiata per creare e stampare menu gastronomici attingendo i dati dall'archivio delle ricette. Un apposito campo di testo permette di indicare il nome del menu che apparirà in caratteri grandi in cima alla pagina. L'utente può scegliere se compilare il menu importando i dati dal ricettario oppure aggiungendo nuove pietanze sul momento. Su ciascuna pagina è possibile inserire fino a dieci pietanze. Una volta completato il menu, lo si potrà visualizzare in anteprima o mandare direttamente in stampa."),
+        QStringLiteral("Per creare un nuovo menu, bisogna premere il pulsante Nuovo, indicare il titolo del menu (ad esempio, Antipasti, Primi piatti, Secondi piatti ecc.), importare le pietanze dal ricettario o compilare i relativi campi sul momento, inserire informazioni riguardanti la presenza di eventuali allergeni nelle portate, riportare il prezzo del coperto, scrivere eventualmente delle note a piè pagina e fare clic su Salva. Per modificare una scheda esistente, bisogna visualizzarla nella schermata di lavoro usando le frecce di scorrimento dei record o la funzione di ricerca, apportare le modifiche desiderate e premere Salva."),
+        QStringLiteral("La scheda del menu consente, inoltre, di specificare la stagione in cui il menu è proposto ai clienti del proprio ristorante e di annotare eventuali avvertenze. La casella Segnalato va spuntata se si desidera inserire il menu all'interno di un elenco speciale contenente, ad esempio, i menu che devono ancora essere completati o quelli che bisogna stampare per una certa occasione. Per visualizzare il riepilogo dei menu segnalati, è sufficiente fare clic sul pulsante contraddistinto dall'icona di un triangolo giallo con il punto esclamativo."),
+        QStringLiteral("Il pulsante Duplica serve a registrare più velocemente la scheda di un nuovo menu simile ad un'altra già presente in archivio. Tale funzione può essere utile, ad esempio, se il nuovo menu da archiviare ha molte pietanze in comune con un altro già archiviato. A tal fine, basta visualizzare la vecchia scheda richiamandola con le frecce di scorrimento dei record o con la funzione Trova, fare clic su Duplica, apportare le opportune modifiche ai campi di testo e fare clic su Salva."),
+        QStringLiteral("Il pulsante Trova permette di trovare le schede dei menu in archivio utilizzando uno o più filtri di ricerca contemporaneamente. Ad esempio, si può ottenere il riepilogo di tutti i menu di una certa stagione, che contengono determinati piatti o nei quali sono state inserite specifiche indicazioni sugli allergeni. I risultati di ogni ricerca possono essere stampati su carta."),
+        QStringLiteral("Il pulsante Anteprima visualizza l'anteprima di stampa del menu contenente i dati presenti nei campi di testo in quel momento. Il pulsante Stampa serve, invece, a stampare il menu immediatamente. La stampa del menu occupa un solo foglio in formato A4 e può contenere fino a dieci pietanze. E' abbellita da una cornice decorativa ed è pensata per un uso professionale in ristoranti o altri locali di ristorazione."),
+        QStringLiteral("L'archivio dei menu può essere esportato in un file di Excel."),
+    };
+}
+
+QString menuArchive()
+{
+    return TextRules::joinParagraphs(menuArchiveParagraphs());
+}
+
 } // namespace HelpTexts

@@ -8,4 +8,6 @@ QStringList generalParagraphs();
 QString general(); // "Uno sguardo a Saporello 3.0."
 QStringList recipeArchiveParagraphs();
 QString recipeArchive(); // "Applicazione Archivio Ricette."
+QStringList menuArchiveParagraphs();
+QString menuArchive(); // "Applicazione Stampa Menu."
 } // namespace HelpTexts

@@ -1,6 +1,7 @@
 #include "ListLine.h"
 
 #include "Cp1252.h"
+#include "MenuRecord.h"
 #include "RecipeRecord.h"
 #include "TextRules.h"
 
@@ -20,6 +21,11 @@ using TextRules::trimBytes;
 std::string_view recipeRaw(const char* record, int field)
 {
     return RecipeRecord::rawText(record, RecipeRecord::Field(field));
+}
+
+std::string_view menuRaw(const char* record, int field)
+{
+    return MenuRecord::rawText(record, MenuRecord::Field(field));
 }
 
 } // namespace
@@ -83,6 +89,24 @@ const Layout& recipeLayout()
 QString recipeListLine(const char* record)
 {
     return recipeLayout().build(record);
+}
+
+const Layout& menuLayout()
+{
+    using M = MenuRecord::Field;
+    static const Layout layout({
+        Piece::padded(M::Titolo, 40),
+        Piece::text(QStringLiteral("  Stagione: ")),
+        Piece::padded(M::Stagione, 30),
+        Piece::text(QStringLiteral(" Avvertenze: ")),
+        Piece::whole(M::Avvertenze),
+    }, menuRaw);
+    return layout;
+}
+
+QString menuListLine(const char* record)
+{
+    return menuLayout().build(record);
 }
 
 int compare(const QString& a, const QString& b)

@@ -55,6 +55,9 @@ private:
 // The line of a recipe record: name 40, course 24, nationality 24, calories 10, price whole.
 const Layout& recipeLayout();
 QString recipeListLine(const char* record);
+// The line of a menu record: title 40, season 30, warnings whole.
+const Layout& menuLayout();
+QString menuListLine(const char* record);
 
 // Order of the lists: character by character by UTF-16 code unit, with a-z compared as
 // A-Z; a line that begins a longer one comes first.

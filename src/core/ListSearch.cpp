@@ -1,6 +1,7 @@
 #include "ListSearch.h"
 
 #include "Cp1252.h"
+#include "MenuRecord.h"
 #include "RecipeRecord.h"
 #include "RecordFile.h"
 #include "TextRules.h"
@@ -80,6 +81,13 @@ const Archive& recipeArchive()
     return archive;
 }
 
+const Archive& menuArchive()
+{
+    static const Archive archive{QString::fromLatin1(MenuRecord::kFileName), MenuRecord::kSize,
+                                 &ListLine::menuLayout(), MenuRecord::isFlagged};
+    return archive;
+}
+
 int takingPart(const QList<Criterion>& criteria)
 {
     int n = 0;
@@ -89,7 +97,8 @@ int takingPart(const QList<Criterion>& criteria)
     return n;
 }
 
-QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria)
+QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
+                           QList<qint64>* positions)
 {
     struct Needle {
         int field;
@@ -109,26 +118,30 @@ QStringList criteriaSearch(const QString& path, const Archive& archive, const QL
     RecordFile file(path, archive.recordSize);
     const ListLine::RawField raw = archive.line->rawField();
     std::string line;
-    file.scan([&](const char* record, qint64) {
+    file.scan([&](const char* record, qint64 position) {
         for (const Needle& n : needles)
             if (!n.possible || !containsFolded(raw(record, n.field), n.bytes))
                 return true;
         archive.line->buildBytes(record, line);
         lines.append(decodeLine(line));
+        if (positions)
+            positions->append(position);
         return true;
     });
     file.close();
     return lines;
 }
 
-void flaggedLines(const QString& path, const Archive& archive, QStringList& lines)
+void flaggedLines(const QString& path, const Archive& archive, QStringList& lines, QList<qint64>* positions)
 {
     RecordFile file(path, archive.recordSize);
     std::string line;
-    file.scan([&](const char* record, qint64) {
+    file.scan([&](const char* record, qint64 position) {
         if (archive.isFlagged(record)) {
             archive.line->buildBytes(record, line);
             lines.append(decodeLine(line));
+            if (positions)
+                positions->append(position);
         }
         return true;
     });
@@ -153,6 +166,23 @@ int lineLookup(const QString& path, const Archive& archive, const QString& selec
     }
     file.close();
     return matches;
+}
+
+bool loadRecord(const QString& path, const Archive& archive, qint64 position, const LoadAction& load)
+{
+    QByteArray record;
+    {
+        RecordFile file(path, archive.recordSize);
+        if (position < 1 || position > file.count()) {
+            file.close();
+            return false;
+        }
+        file.seek(position - 1);
+        file.read(record);
+        file.close();
+    }
+    load(record.constData(), position);
+    return true;
 }
 
 FindResult findInList(const QStringList& lines, int selected, const QString& findText,

@@ -22,6 +22,7 @@ struct Archive {
     bool (*isFlagged)(const char* record);
 };
 const Archive& recipeArchive();
+const Archive& menuArchive();
 
 // One criterion of a search window: the text of its edit, as typed, and its field.
 struct Criterion {
@@ -33,20 +34,27 @@ struct Criterion {
 int takingPart(const QList<Criterion>& criteria);
 
 // The lines of the records in which every criterion that takes part is found, in file
-// order; with no criterion taking part, the lines of all records. A criterion is found
+// order; with no criterion taking part, the lines of all records. `positions`, when
+// given, receives the record position of each line. A criterion is found
 // when its text as typed, blanks included, occurs in its field as stored, untrimmed, with
 // only A-Z folded to a-z on both sides; nothing is found in an empty field.
-QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria);
+QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
+                           QList<qint64>* positions = nullptr);
 
-// Appends the line of every flagged record, in file order. On a failure the lines added
-// before it stay in `lines`.
-void flaggedLines(const QString& path, const Archive& archive, QStringList& lines);
+// Appends the line of every flagged record, in file order, and its record position to
+// `positions` when given. On a failure the lines added before it stay in `lines`.
+void flaggedLines(const QString& path, const Archive& archive, QStringList& lines,
+                  QList<qint64>* positions = nullptr);
 
 // Runs `load` on every record whose line, trimmed, equals the trimmed selected line, in
 // file order, so that of several records with the same line the last stays loaded.
 // Returns how many records matched.
 using LoadAction = std::function<void(const char* record, qint64 position)>;
 int lineLookup(const QString& path, const Archive& archive, const QString& selectedLine, const LoadAction& load);
+
+// Runs `load` on the record at `position`, the one whose line the user chose. False, with
+// nothing loaded, when the archive no longer holds that position.
+bool loadRecord(const QString& path, const Archive& archive, qint64 position, const LoadAction& load);
 
 // Find in list. `selected` is the selected line's index or -1. The outcome is the line to
 // select (-1: none) and the new last find text; an empty list changes nothing and asks

@@ -1,9 +1,11 @@
 #include "ReportRenderer.h"
 
+#include "ReportMarkup.h"
+
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextCharFormat>
+#include <QSvgRenderer>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -26,88 +28,6 @@ qreal linePitchOf(const Memo& memo)
     return memo.linePitch > 0 ? memo.linePitch : memo.font.points * 1.15 * 25.4 / 72.0;
 }
 
-// The tags that format a memo's text: each opening tag starts a format, its closing tag
-// ends it; anything else, unknown tags included, prints as it stands.
-struct Styled {
-    QString text;
-    QList<QTextLayout::FormatRange> formats;
-};
-
-Styled parseTags(const QString& in)
-{
-    Styled out;
-    int bold = 0, italic = 0, underline = 0, strike = 0, sub = 0, sup = 0;
-    QList<QColor> colours;
-    int runStart = 0;
-
-    auto closeRun = [&] {
-        const int len = int(out.text.size()) - runStart;
-        if (len > 0 && (bold || italic || underline || strike || sub || sup || !colours.isEmpty())) {
-            QTextCharFormat f;
-            if (bold)
-                f.setFontWeight(QFont::Bold);
-            if (italic)
-                f.setFontItalic(true);
-            if (underline)
-                f.setFontUnderline(true);
-            if (strike)
-                f.setFontStrikeOut(true);
-            if (sup)
-                f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-            else if (sub)
-                f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-            if (!colours.isEmpty())
-                f.setForeground(colours.last());
-            out.formats.append({runStart, len, f});
-        }
-        runStart = int(out.text.size());
-    };
-
-    qsizetype i = 0;
-    while (i < in.size()) {
-        if (in.at(i) == QLatin1Char('<')) {
-            const qsizetype end = in.indexOf(QLatin1Char('>'), i + 1);
-            if (end > i) {
-                const QString tag = in.mid(i + 1, end - i - 1);
-                const bool closing = tag.startsWith(QLatin1Char('/'));
-                const QString tagName = (closing ? tag.mid(1) : tag).section(QLatin1Char(' '), 0, 0).toLower();
-                int* counter = tagName == QLatin1String("b")     ? &bold
-                             : tagName == QLatin1String("i")     ? &italic
-                             : tagName == QLatin1String("u")     ? &underline
-                             : tagName == QLatin1String("s")     ? &strike
-                             : tagName == QLatin1String("sub")   ? &sub
-                             : tagName == QLatin1String("sup")   ? &sup
-                                                                 : nullptr;
-                const bool known = (counter && (closing || tag.size() == tagName.size()))
-                                || tagName == QLatin1String("font");
-                if (known) {
-                    closeRun();
-                    if (counter) {
-                        *counter = closing ? std::max(0, *counter - 1) : *counter + 1;
-                    } else if (closing) {
-                        if (!colours.isEmpty())
-                            colours.removeLast();
-                    } else {
-                        QString value = tag.section(QLatin1Char('='), 1).trimmed();
-                        value.remove(QLatin1Char('"'));
-                        value.remove(QLatin1Char('\''));
-                        const QColor c = QColor::fromString(value);
-                        colours.append(c.isValid() ? c : (colours.isEmpty() ? QColor() : colours.last()));
-                        if (!colours.last().isValid())
-                            colours.last() = Qt::black;
-                    }
-                    i = end + 1;
-                    continue;
-                }
-            }
-        }
-        out.text.append(in.at(i));
-        ++i;
-    }
-    closeRun();
-    return out;
-}
-
 struct Scale {
     qreal x, y; // device pixels per millimetre
     QRectF rect(const QRectF& mm) const { return {mm.x() * x, mm.y() * y, mm.width() * x, mm.height() * y}; }
@@ -122,7 +42,7 @@ void paintMemo(QPainter& painter, const Memo& memo, const Scale& s, QPaintDevice
     if (memo.text.isEmpty())
         return;
 
-    Styled styled = memo.tags ? parseTags(memo.text) : Styled{memo.text, {}};
+    StyledText styled = memo.tags ? parseTags(memo.text) : StyledText{memo.text, {}};
     QString& text = styled.text;
     for (QChar& c : text)
         if (c == QLatin1Char('\n'))
@@ -164,8 +84,23 @@ void paintMemo(QPainter& painter, const Memo& memo, const Scale& s, QPaintDevice
     painter.restore();
 }
 
+// Vector artwork is drawn by the SVG renderer straight onto the device, never through an image.
+void paintVectorPicture(QPainter& painter, const Picture& picture, const Scale& s)
+{
+    QSvgRenderer svg(picture.svg);
+    if (!svg.isValid())
+        return;
+    const QRectF box = s.rect(picture.geometry);
+    QRectF target(box.topLeft(), svg.viewBoxF().size().scaled(box.size(), Qt::KeepAspectRatio));
+    if (picture.centred)
+        target.moveCenter(box.center());
+    svg.render(&painter, target);
+}
+
 void paintPicture(QPainter& painter, const Picture& picture, const Scale& s)
 {
+    if (!picture.svg.isEmpty())
+        return paintVectorPicture(painter, picture, s);
     if (picture.image.isNull())
         return;
     const QRectF box = s.rect(picture.geometry);

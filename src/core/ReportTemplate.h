@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QLineF>
@@ -55,6 +56,9 @@ struct Picture {
     QRectF geometry;
     QImage image;
     bool centred = true; // false: from the object's top left corner
+    // Vector artwork (SVG), drawn in place of the image at the printer's own resolution so
+    // that ornaments stay sharp on paper.
+    QByteArray svg{};
 };
 
 struct Line {

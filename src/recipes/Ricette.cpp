@@ -20,6 +20,7 @@
 #include "recipes/Zoom.h"
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
+#include "ui/ArchiveCard.h"
 #include "ui/Behaviours.h"
 #include "ui/Look.h"
 #include "ui/Seams.h"
@@ -30,29 +31,14 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include <exception>
 
 TfrmRicette* frmRicette = nullptr;
 
 namespace {
 
 using RecipeRecord::Field;
-using Seams::MessageKind;
-
-const QString kJoin = QStringLiteral("\n\r\n\r");
-const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kMissingName =
     QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome della ricetta.");
-const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
-const QString kDuplicateRefused = QStringLiteral(
-    "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
-const QString kDuplicated =
-    QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.") + kJoin
-    + QStringLiteral("Al termine premere Salva per inserire la scheda in archivio.");
-const QString kAccessError =
-    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.") + kJoin
-    + QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kPictureTitle = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
 // The file system tells case apart: photos from cameras often end in ".JPG".
 const QString kPictureFilter = QStringLiteral(
@@ -316,97 +302,45 @@ QByteArray TfrmRicette::cardRecord() const
     return record;
 }
 
-void TfrmRicette::navigate(ArchiveNavigation::Command command)
+ArchiveCard::Card TfrmRicette::card()
 {
-    using ArchiveNavigation::Step;
-    try {
-        const qint64 position = RecordPosition::fromText(ui->lblPosizione->text());
-        if (position < 0)
-            throw ArchiveError("the card's position is not a record position");
-        // The whole record is read and the file closed before any control changes, so a
-        // failure leaves the card as it was.
-        QByteArray record;
-        Step step{Step::Stay};
-        {
-            RecordFile file(archivePath(), RecipeRecord::kSize);
-            step = ArchiveNavigation::decide(command, file.count(), position);
-            if (step.kind == Step::Load) {
-                file.seek(step.position - 1);
-                file.read(record);
-            }
-            file.close();
-        }
-        switch (step.kind) {
-        case Step::Load:
-            showRecord(record, step.position);
-            break;
-        case Step::Stay:
-            break;
-        case Step::EmptyArchiveNewCard:
-            ui->lblPosizione->clear();
-            [[fallthrough]];
-        case Step::EmptyArchive:
-            Seams::prompter().message(this, MessageKind::Information, kEmptyArchive);
-            break;
-        }
-    } catch (const std::exception&) {
-        Seams::prompter().message(this, MessageKind::Error, kAccessError);
-    }
+    ArchiveCard::Card c;
+    c.window = this;
+    c.fileName = QString::fromLatin1(RecipeRecord::kFileName);
+    c.recordSize = RecipeRecord::kSize;
+    c.lblPosizione = ui->lblPosizione;
+    c.title = ui->txtNome;
+    c.missingTitle = kMissingName;
+    c.record = [this] { return cardRecord(); };
+    c.show = [this](const QByteArray& record, qint64 position) { showRecord(record, position); };
+    // The photo follows its record; a photo that could not be written is told after the
+    // record's notice.
+    c.afterWrite = []() -> std::optional<QString> {
+        if (subSalvaFoto())
+            return std::nullopt;
+        return kPhotoNotSaved;
+    };
+    // A copy has neither the attachments nor the photo of its original.
+    c.prepareDuplicate = [this] {
+        clearAttachments(*ui);
+        showPlaceholder(*ui);
+    };
+    return c;
 }
 
-void TfrmRicette::cmdPrimoClick() { navigate(ArchiveNavigation::Command::First); }
-void TfrmRicette::cmdIndietroClick() { navigate(ArchiveNavigation::Command::Previous); }
-void TfrmRicette::cmdAvantiClick() { navigate(ArchiveNavigation::Command::Next); }
-void TfrmRicette::cmdUltimoClick() { navigate(ArchiveNavigation::Command::Last); }
+void TfrmRicette::cmdPrimoClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::First); }
+void TfrmRicette::cmdIndietroClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::Previous); }
+void TfrmRicette::cmdAvantiClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::Next); }
+void TfrmRicette::cmdUltimoClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::Last); }
 
 void TfrmRicette::cmdSalvaClick()
 {
-    try {
-        if (TextRules::isBlank(ui->txtNome->text())) {
-            Seams::prompter().message(this, MessageKind::Warning, kMissingName);
-            ui->txtNome->setFocus();
-            return;
-        }
-        const qint64 position = RecordPosition::fromText(ui->lblPosizione->text());
-        if (position < 0)
-            throw ArchiveError("the card's position is not a record position");
-        const QByteArray record = cardRecord();
-
-        RecordFile file(archivePath(), RecipeRecord::kSize);
-        const qint64 count = file.count();
-        // A saved card whose record is no longer in the file (the file was shortened
-        // outside the program) is not written past its end.
-        if (position > count)
-            throw ArchiveError("the card's record lies beyond the end of the archive");
-        file.seek(position > 0 ? position - 1 : count);
-        file.write(record); // on the disk when it returns
-        ui->lblPosizione->setText(RecordPosition::toText(file.index()));
-        file.close();
-
-        const bool photoSaved = subSalvaFoto();
-        Seams::prompter().message(this, MessageKind::Information, position > 0 ? kUpdated : kInserted);
-        if (!photoSaved)
-            Seams::prompter().message(this, MessageKind::Warning, kPhotoNotSaved);
-    } catch (const std::exception&) {
-        Seams::prompter().plain(this, kAccessError);
-    }
+    ArchiveCard::save(card());
 }
 
 void TfrmRicette::cmdDuplicaClick()
 {
-    try {
-        if (TextRules::isBlank(ui->lblPosizione->text())) {
-            Seams::prompter().message(this, MessageKind::Warning, kDuplicateRefused);
-            return;
-        }
-        clearAttachments(*ui);
-        ui->lblPosizione->clear();
-        showPlaceholder(*ui);
-        ui->txtNome->setFocus();
-        Seams::prompter().message(this, MessageKind::Information, kDuplicated);
-    } catch (const std::exception&) {
-        Seams::prompter().message(this, MessageKind::Error, kAccessError);
-    }
+    ArchiveCard::duplicate(card());
 }
 
 // The child windows open from here once they exist.

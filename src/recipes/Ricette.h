@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui { class TfrmRicette; }
-namespace ArchiveNavigation { enum class Command; }
+namespace ArchiveCard { struct Card; }
 
 // The recipe archive window: one recipe card at a time, created, browsed, duplicated and
 // saved in the recipe archive; it leads to the recipe child windows. The card lives only
@@ -54,7 +54,7 @@ protected:
 
 private:
     void FormCreate();
-    void navigate(ArchiveNavigation::Command command);
+    ArchiveCard::Card card(); // the card as the shared card commands see it
     QByteArray cardRecord() const;
 };
 

@@ -31,13 +31,7 @@ TfrmTrovaRicette::TfrmTrovaRicette(QWidget* parent)
 {
     ui->setupUi(this);
     using R = RecipeRecord::Field;
-    Controls c = Controls::resultPanel(*ui);
-    c.lblTrovate = ui->lblTrovate;
-    c.panAvvio = ui->panAvvio;
-    c.lblConta = ui->lblConta;
-    c.lblAttendere = ui->lblAttendere;
-    c.btnAnnulla = ui->btnAnnulla;
-    c.btnCerca = ui->btnCerca;
+    Controls c = Controls::searchPanels(*ui);
     c.criteria = {
         {ui->txtNome, ui->effCampo01, R::Nome},
         {ui->txtPortata, ui->effCampo02, R::Portata},

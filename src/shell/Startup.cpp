@@ -14,6 +14,11 @@
 #include "recipes/TrovaRicette.h"
 #include "recipes/WebCam.h"
 #include "recipes/Zoom.h"
+#include "menus/AnteprimaMenu.h"
+#include "menus/Menu.h"
+#include "menus/MenuSegnalati.h"
+#include "menus/StampaMenu.h"
+#include "menus/TrovaMenu.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QApplication>
@@ -54,12 +59,12 @@ void createWindows()
     // [13 RTF export window]
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;
-    // [16 menu archive window]
-    // [17 flagged menus window]
-    // [18 menu search window]
+    frmMenu = new TfrmMenu;
+    frmMenuSegnalati = new TfrmMenuSegnalati;
+    frmTrovaMenu = new TfrmTrovaMenu;
     // [19 menu export window]
-    // [20 menu preview window]
-    // [21 menu print window]
+    frmAnteprimaMenu = new TfrmAnteprimaMenu;
+    frmStampaMenu = new TfrmStampaMenu;
 }
 
 int run(QApplication& app)

@@ -16,9 +16,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 constexpr int kItemWidth = 1600;
+constexpr int kPositionRole = Qt::UserRole; // the record position of an item's line
 
 QFont listFont()
 {
@@ -145,17 +149,24 @@ int ListWindow::selectedIndex() const
     return selected.isEmpty() ? -1 : m_c.lstRecords->row(selected.first());
 }
 
-// Adds the lines as items in the list's order; the list was emptied before.
-void ListWindow::addLines(QStringList lines)
+// Adds the lines as items in the list's order; the list was emptied before. Each item
+// keeps the position of its record, so that a double-click loads that very record even
+// when other records give the same line.
+void ListWindow::addLines(const QStringList& lines, const QList<qint64>& positions)
 {
-    ListLine::sort(lines);
+    Q_ASSERT(lines.size() == positions.size());
+    QList<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return ListLine::less(lines.at(a), lines.at(b)); });
     QListWidget* list = m_c.lstRecords;
     const QFont font = listFont();
     list->setUpdatesEnabled(false);
-    for (const QString& line : std::as_const(lines)) {
-        auto* item = new QListWidgetItem(line);
+    for (qsizetype i : std::as_const(order)) {
+        auto* item = new QListWidgetItem(lines.at(i));
         item->setFont(font);
         item->setForeground(Qt::black);
+        item->setData(kPositionRole, positions.at(i));
         list->addItem(item);
     }
     list->setUpdatesEnabled(true);
@@ -195,14 +206,15 @@ void ListWindow::fillFlaggedList()
 {
     m_c.lstRecords->clear();
     QStringList found;
+    QList<qint64> positions;
     try {
-        ListSearch::flaggedLines(archivePath(), *m_d.archive, found);
+        ListSearch::flaggedLines(archivePath(), *m_d.archive, found, &positions);
     } catch (...) {
         // Silent: the lines read before the failure stay, and nothing else is done.
-        addLines(found);
+        addLines(found, positions);
         return;
     }
-    addLines(found);
+    addLines(found, positions);
     finishList();
     m_c.txtTrova->setFocus();
 }
@@ -276,12 +288,17 @@ void ListWindow::lstRecordsDblClick()
     // Without a selected line nothing is loaded; the window closes all the same.
     const int row = selectedIndex();
     if (row >= 0) {
-        const QString line = m_c.lstRecords->item(row)->text();
+        const qint64 position = m_c.lstRecords->item(row)->data(kPositionRole).toLongLong();
+        bool found = true;
         try {
-            ListSearch::lineLookup(archivePath(), *m_d.archive, line, m_d.load);
+            found = ListSearch::loadRecord(archivePath(), *m_d.archive, position, m_d.load);
         } catch (...) {
-            // Silent: what was loaded before the failure stays loaded.
+            // Silent: the card stays as it was.
         }
+        // The archive has become shorter since the list was made: the chosen record is
+        // gone, and loading another in its place would be worse than saying so.
+        if (!found)
+            Seams::prompter().plain(this, ListSearch::archiveAccessError());
     }
     close();
 }
@@ -300,14 +317,15 @@ void ListWindow::btnCercaClick()
     m_c.lblConta->setText(QString::number(ListSearch::takingPart(criteria)));
 
     QStringList found;
+    QList<qint64> positions;
     try {
-        found = ListSearch::criteriaSearch(archivePath(), *m_d.archive, criteria);
+        found = ListSearch::criteriaSearch(archivePath(), *m_d.archive, criteria, &positions);
     } catch (...) {
         Seams::prompter().plain(this, ListSearch::archiveAccessError());
         return;
     }
     m_c.lstRecords->clear();
-    addLines(found);
+    addLines(found, positions);
     finishList();
     m_c.lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(m_c.lstRecords->count()));
     m_c.panContainer->show();

@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 
 // What the four list windows share: the result panel with its sorted list, find in list,
-// the list report and the double-click that finds a line's record again, and, in the two
+// the list report and the double-click that loads the record of a line, and, in the two
 // search windows, the criteria panel and its search. A window hands over its form's
 // controls and its data (archive, criteria, report title, load action); the behaviour is
 // written once, here.
@@ -57,6 +57,20 @@ public:
             c.btnStampa = ui.btnStampa;
             return c;
         }
+        // The result panel with its count label and the criteria panel's controls, which
+        // both search windows' forms name alike; the criteria themselves are the window's.
+        template <typename Form>
+        static Controls searchPanels(Form& ui)
+        {
+            Controls c = resultPanel(ui);
+            c.lblTrovate = ui.lblTrovate;
+            c.panAvvio = ui.panAvvio;
+            c.lblConta = ui.lblConta;
+            c.lblAttendere = ui.lblAttendere;
+            c.btnAnnulla = ui.btnAnnulla;
+            c.btnCerca = ui.btnCerca;
+            return c;
+        }
     };
 
     // What differs from one list window to another.
@@ -64,7 +78,7 @@ public:
         const ListSearch::Archive* archive = nullptr;
         QString reportTitle;
         ListSearch::LastFindText* lastFind = nullptr; // of the window's class
-        ListSearch::LoadAction load; // runs for every record whose line is the selected one
+        ListSearch::LoadAction load; // runs on the record of the line double-clicked
     };
 
     ~ListWindow() override;
@@ -97,7 +111,7 @@ protected:
 private:
     bool hasCriteria() const { return m_c.panAvvio != nullptr; }
     QString archivePath() const;
-    void addLines(QStringList lines);
+    void addLines(const QStringList& lines, const QList<qint64>& positions);
     void finishList();
     void fillFlaggedList();
 

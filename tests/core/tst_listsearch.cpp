@@ -58,6 +58,8 @@ private slots:
     void unreadableArchiveFails();
     void flaggedLines();
     void lookup_data();
+    void loadRecord_data();
+    void loadRecord();
     void lookup();
 
 private:
@@ -144,8 +146,10 @@ void TestListSearch::flaggedLines()
         flagged("Cinque", QByteArray("S\xEC!", 3)), flagged("Œufs “cocotte”", QByteArray("S\xEC\0", 3))};
     writeArchive(m_path, records + QList<QByteArray>{fragment});
     QStringList lines;
-    ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), lines);
+    QList<qint64> positions;
+    ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), lines, &positions);
     QCOMPARE(names(lines), QStringList({"Uno", "Quattro", "Œufs “cocotte”"}));
+    QCOMPARE(positions, (QList<qint64>{1, 4, 6}));
     QCOMPARE(lines.last(), ListLine::recipeListLine(records.last().constData()));
 }
 
@@ -200,6 +204,43 @@ void TestListSearch::lookup()
     QCOMPARE(n, int(loaded.size()));
     for (int i = 0; i < positions.size(); ++i)
         QCOMPARE(bytes.at(i), records.at(int(positions.at(i)) - 1));
+}
+
+// The record of the line double-clicked, by the position kept with the line.
+void TestListSearch::loadRecord_data()
+{
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("first") << qint64(1) << true;
+    QTest::newRow("last") << qint64(3) << true;
+    QTest::newRow("the fragment after the last is no record") << qint64(4) << false;
+    QTest::newRow("beyond the end") << qint64(9) << false;
+    QTest::newRow("no position") << qint64(0) << false;
+}
+
+void TestListSearch::loadRecord()
+{
+    QFETCH(qint64, position);
+    QFETCH(bool, loaded);
+    const QList<QByteArray> records = {recipe({{R::Nome, "Uno"}}), recipe({{R::Nome, "Uno"}, {R::Note, "b"}}),
+                                       recipe({{R::Nome, "Tre"}})};
+    writeArchive(m_path, records + QList<QByteArray>{QByteArray(500, 'x')});
+    // The search gives each line its record's position.
+    QList<qint64> positions;
+    ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), {{R::Nome, QStringLiteral("uno")}}, &positions);
+    QCOMPARE(positions, (QList<qint64>{1, 2}));
+
+    QList<qint64> seen;
+    QByteArray bytes;
+    const bool found = ListSearch::loadRecord(m_path, ListSearch::recipeArchive(), position,
+                                              [&](const char* record, qint64 at) {
+                                                  seen << at;
+                                                  bytes = QByteArray(record, RecipeRecord::kSize);
+                                              });
+    QCOMPARE(found, loaded);
+    QCOMPARE(seen, loaded ? QList<qint64>{position} : QList<qint64>{});
+    if (loaded)
+        QCOMPARE(bytes, records.at(int(position) - 1));
 }
 
 QTEST_GUILESS_MAIN(TestListSearch)

@@ -50,7 +50,7 @@ private slots:
     void flaggedList();
     void unreadableArchive();
     void emptyList();
-    void doubleClickLoadsTheLastEqualLine();
+    void doubleClickLoadsTheLineClicked();
     void openedByTheRecipeArchive();
 
 private:
@@ -146,10 +146,10 @@ void TestRicetteSegnalate::emptyList()
     QVERIFY(printed.at(1).text.startsWith(QLatin1String("Stampa eseguita in data ")));
 }
 
-void TestRicetteSegnalate::doubleClickLoadsTheLastEqualLine()
+void TestRicetteSegnalate::doubleClickLoadsTheLineClicked()
 {
     // The flagged recipe and a later one, not flagged, give the same line: it is listed
-    // once, and the later one is what stays loaded.
+    // once, and the flagged one, whose line was clicked, is what is loaded.
     const RecipeFields same = {{R::Nome, "Cassata"}, {R::Portata, "Dolce"}, {R::Prezzo, "5"}};
     RecipeFields first = same, second = same;
     first.append({R::Note, "prima"});
@@ -157,16 +157,16 @@ void TestRicetteSegnalate::doubleClickLoadsTheLastEqualLine()
     QVERIFY(writeRecords(m_fx->path("Ricettario.pro"),
                          {recipeRecord({{R::Nome, "Brodo"}}, true), recipeRecord(first, true),
                           recipeRecord(second, false)}));
-    frmRicette->ui->chkSegnalata->setChecked(true);
+    frmRicette->ui->chkSegnalata->setChecked(false);
 
     TfrmRicetteSegnalate* w = open();
     QCOMPARE(names(w->ui->lstRecords), QStringList({"Brodo", "Cassata"}));
     doubleClickRow(w->ui->lstRecords, 1);
     QVERIFY(!w->isVisible());
     QCOMPARE(frmRicette->ui->txtNome->text(), QStringLiteral("Cassata"));
-    QCOMPARE(frmRicette->ui->txtNote->text(), QStringLiteral("seconda"));
-    QCOMPARE(frmRicette->ui->lblPosizione->text(), QStringLiteral("3"));
-    QVERIFY(!frmRicette->ui->chkSegnalata->isChecked());
+    QCOMPARE(frmRicette->ui->txtNote->text(), QStringLiteral("prima"));
+    QCOMPARE(frmRicette->ui->lblPosizione->text(), QStringLiteral("2"));
+    QVERIFY(frmRicette->ui->chkSegnalata->isChecked());
 }
 
 void TestRicetteSegnalate::openedByTheRecipeArchive()

@@ -76,7 +76,9 @@ private slots:
     void findInList();
     void dishImport_data();
     void dishImport();
-    void equalLinesLoadTheLast();
+    void equalLinesLoadTheOneClicked_data();
+    void equalLinesLoadTheOneClicked();
+    void shortenedArchive();
     void doubleClickWithoutSelection();
     void recipeLoad();
     void listReport();
@@ -317,13 +319,42 @@ void TestTrovaRicette::dishImport()
     QCOMPARE(m_imports.at(0).prezzo, QStringLiteral("12,50"));
 }
 
-void TestTrovaRicette::equalLinesLoadTheLast()
+void TestTrovaRicette::equalLinesLoadTheOneClicked_data()
 {
+    // Records 2 and 5 give the same line; equal lines stay in file order.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("descrizione");
+    QTest::newRow("first of the two") << 0 << "";
+    QTest::newRow("second of the two") << 1 << "il secondo";
+}
+
+void TestTrovaRicette::equalLinesLoadTheOneClicked()
+{
+    QFETCH(int, row);
+    QFETCH(QString, descrizione);
     TfrmTrovaRicette* w = open(QStringLiteral("menu_02"));
     searchAll(w);
+    QCOMPARE(w->ui->lstRecords->item(0)->text(), w->ui->lstRecords->item(1)->text());
+    doubleClickRow(w->ui->lstRecords, row);
+    QCOMPARE(m_imports.size(), 1);
+    QCOMPARE(m_imports.at(0).row, 2);
+    QCOMPARE(m_imports.at(0).descrizione, descrizione);
+}
+
+void TestTrovaRicette::shortenedArchive()
+{
+    // The archive loses its last records while the list is open: the line of record 5 no
+    // longer has a record, and nothing else is loaded in its place.
+    frmRicette->ui->txtNome->setText(QStringLiteral("scheda corrente"));
+    TfrmTrovaRicette* w = open();
+    searchAll(w);
+    QVERIFY(writeRecords(m_fx->path("Ricettario.pro"), archive().mid(0, 3)));
     doubleClickRow(w->ui->lstRecords, 1);
-    QCOMPARE(m_imports.size(), 2);
-    QCOMPARE(m_imports.last().descrizione, QStringLiteral("il secondo"));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(m_fx->prompter.records.size(), 1);
+    QCOMPARE(m_fx->prompter.records.at(0).type, PromptRecord::Plain);
+    QCOMPARE(m_fx->prompter.records.at(0).text, ListSearch::archiveAccessError());
+    QCOMPARE(frmRicette->ui->txtNome->text(), QStringLiteral("scheda corrente"));
 }
 
 void TestTrovaRicette::doubleClickWithoutSelection()
@@ -347,6 +378,7 @@ void TestTrovaRicette::recipeLoad()
     photo.fill(QColor(0x20, 0x80, 0x20));
     QVERIFY(photo.save(m_fx->path("2.jpg"), "JPG"));
 
+    // Records 2 and 5 give the same line; each line loads its own record.
     frmRicette->ui->chkSegnalata->setChecked(false);
     TfrmTrovaRicette* w = open();
     w->ui->txtNome->setText(QStringLiteral("arrosto"));
@@ -355,24 +387,24 @@ void TestTrovaRicette::recipeLoad()
     QCOMPARE(names(w->ui->lstRecords), QStringList{"Arrosto di vitello"});
     doubleClickRow(w->ui->lstRecords, 0);
 
-    // Both records give that line: the later one stays loaded.
     QVERIFY(!w->isVisible());
     QCOMPARE(frmRicette->ui->txtNome->text(), QStringLiteral("Arrosto di vitello"));
-    QCOMPARE(frmRicette->ui->txtNote->text(), QStringLiteral("secondo"));
-    QCOMPARE(frmRicette->ui->lblPosizione->text(), QStringLiteral("5"));
-    QVERIFY(!frmRicette->ui->chkSegnalata->isChecked());
-    QCOMPARE(frmRicette->ui->imgFoto->image(), frmRicette->ui->imgBianco->image()); // no photo file
-    QVERIFY(m_imports.isEmpty());
-
-    // Loaded alone, the flagged one ticks the box and shows its photo.
-    QVERIFY(writeRecords(m_fx->path("Ricettario.pro"), archive().mid(0, 2)));
-    w = open();
-    searchAll(w);
-    doubleClickRow(w->ui->lstRecords, rowOf(w->ui->lstRecords, "Arrosto di vitello"));
     QCOMPARE(frmRicette->ui->lblPosizione->text(), QStringLiteral("2"));
     QCOMPARE(frmRicette->ui->txtNote->text(), QStringLiteral("primo"));
     QVERIFY(frmRicette->ui->chkSegnalata->isChecked());
     QCOMPARE(frmRicette->ui->imgFoto->fileBytes(), readFile(m_fx->path("2.jpg")));
+    QVERIFY(m_imports.isEmpty());
+
+    // The other one, not flagged and without a photo file, unticks the box and shows
+    // the placeholder.
+    w = open();
+    w->ui->txtNote->setText(QStringLiteral("secondo"));
+    searchAll(w);
+    doubleClickRow(w->ui->lstRecords, rowOf(w->ui->lstRecords, "Arrosto di vitello"));
+    QCOMPARE(frmRicette->ui->lblPosizione->text(), QStringLiteral("5"));
+    QCOMPARE(frmRicette->ui->txtNote->text(), QStringLiteral("secondo"));
+    QVERIFY(!frmRicette->ui->chkSegnalata->isChecked());
+    QCOMPARE(frmRicette->ui->imgFoto->image(), frmRicette->ui->imgBianco->image()); // no photo file
 }
 
 void TestTrovaRicette::listReport()

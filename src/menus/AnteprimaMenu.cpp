@@ -1,0 +1,20 @@
+#include "AnteprimaMenu.h"
+#include "ui_TfrmAnteprimaMenu.h"
+
+#include "ui/Seams.h"
+
+TfrmAnteprimaMenu* frmAnteprimaMenu = nullptr;
+
+TfrmAnteprimaMenu::TfrmAnteprimaMenu(QWidget* parent)
+    : MenuSheetWindow(parent), ui(std::make_unique<Ui::TfrmAnteprimaMenu>())
+{
+    ui->setupUi(this);
+    setUp(ui->shpSfondo, ui->shpSepara, ui->btnAnnulla, ui->btnStampa);
+}
+
+TfrmAnteprimaMenu::~TfrmAnteprimaMenu() = default;
+
+void TfrmAnteprimaMenu::output(const Printable& sheet)
+{
+    Seams::printing().preview(this, sheet);
+}

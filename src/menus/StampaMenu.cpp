@@ -1,0 +1,19 @@
+#include "StampaMenu.h"
+#include "ui_TfrmStampaMenu.h"
+
+#include "ui/Seams.h"
+
+TfrmStampaMenu* frmStampaMenu = nullptr;
+
+TfrmStampaMenu::TfrmStampaMenu(QWidget* parent) : MenuSheetWindow(parent), ui(std::make_unique<Ui::TfrmStampaMenu>())
+{
+    ui->setupUi(this);
+    setUp(ui->shpSfondo, ui->shpSepara, ui->btnAnnulla, ui->btnStampa);
+}
+
+TfrmStampaMenu::~TfrmStampaMenu() = default;
+
+void TfrmStampaMenu::output(const Printable& sheet)
+{
+    Seams::printing().print(this, sheet);
+}
