@@ -10,7 +10,7 @@ namespace MenuRecord {
 
 static_assert(offset(Nome01) == 439 && offset(Descrizione01) == 1649 && offset(Prezzo01) == 4159);
 static_assert(offset(Allergeni) == 4319 && offset(Note) == 4570 && offset(Segnalato) == 4821);
-static_assert(offset(Segnalato) + capacity(Segnalato) + 1 == kSize);
+static_assert(offset(Segnalato) + capacity(Segnalato) + 1 == kSize && kOffsets[FieldCount] == kSize);
 
 std::string_view rawText(const char* record, Field f)
 {

@@ -43,12 +43,18 @@ constexpr int capacity(Field f)
     return 250; // Avvertenze, the descriptions, Allergeni, Note
 }
 
+// Where each slot begins, worked out once: the list windows look fields up for every
+// record of the archive.
+inline constexpr std::array<int, FieldCount + 1> kOffsets = [] {
+    std::array<int, FieldCount + 1> at{};
+    for (int i = 0; i < FieldCount; ++i)
+        at[size_t(i) + 1] = at[size_t(i)] + capacity(Field(i)) + 1;
+    return at;
+}();
+
 constexpr int offset(Field f)
 {
-    int at = 0;
-    for (int i = 0; i < f; ++i)
-        at += capacity(Field(i)) + 1;
-    return at;
+    return kOffsets[size_t(f)];
 }
 
 // The stored bytes of the text: as many as the length byte says, but never more than the
