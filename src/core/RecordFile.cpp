@@ -186,7 +186,10 @@ void RecordFile::write(const QByteArray& buffer)
 void RecordFile::scan(const std::function<bool(const char*, qint64)>& visit)
 {
     const qint64 total = count();
-    const qint64 perBlock = qMax<qint64>(1, (1 << 20) / m_recordSize);
+    // A block small enough to stay in the processor's cache while its records are visited:
+    // the lines a pass builds meanwhile would push a larger one out, and each read into it
+    // would then cost more than the read itself.
+    const qint64 perBlock = qMax<qint64>(1, (128 << 10) / m_recordSize);
     std::vector<char> block(size_t(perBlock * m_recordSize));
     qint64 next = 0;
     while (next < total) {
