@@ -354,6 +354,12 @@ void TestReport::failures()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.band("PageFooter"));
     QPdfWriter unwritable(QStringLiteral("/nonexistent-folder/report.pdf"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, Report::Document(t).render(unwritable));
+    // Every write failing, as on a full disk: the printer itself reports nothing.
+    QPrinter full(QPrinter::HighResolution);
+    full.setOutputFormat(QPrinter::PdfFormat);
+    full.setOutputFileName(QStringLiteral("/dev/full"));
+    full.setPageLayout(t.page);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Seams::printOn(full, Report::Document(t)));
 }
 
 void TestReport::printedPages_data()

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -371,6 +372,7 @@ void TestStampaRicette::afterPrinting_data()
     QTest::newRow("dialog cancelled") << "con" << "cancel" << 0 << false << false;
     QTest::newRow("printer refuses to begin") << "con" << "refuse" << 0 << true << true;
     QTest::newRow("renderer fails") << "senza" << "fail" << 0 << true << true;
+    QTest::newRow("disk full under the PDF file") << "con" << "full" << 0 << true << true;
     QTest::newRow("unknown mode: nothing at all") << "altro" << "ok" << 0 << false << true;
 }
 
@@ -386,6 +388,14 @@ void TestStampaRicette::afterPrinting()
     p.cancelNext = printer == QLatin1String("cancel");
     p.refuseNext = printer == QLatin1String("refuse");
     p.failNext = printer == QLatin1String("fail");
+    if (printer == QLatin1String("full")) {
+        // The first print goes to a file whose every write fails, as on a full disk.
+        auto fulls = std::make_shared<int>(1);
+        p.dialog = [fulls](QPrinter& printer) {
+            if ((*fulls)-- > 0)
+                printer.setOutputFileName(QStringLiteral("/dev/full"));
+        };
+    }
     m_w->show();
     m_w->ui->lblMemory->setText(memory);
     QTest::mouseClick(m_w->ui->btnStampa, Qt::LeftButton);
