@@ -100,6 +100,7 @@ private slots:
     void photo_data();
     void photo();
     void photoCopiedAtShow();
+    void folderPrintsAsVectors();
     void rowsAreCutAtTheirRightEdge();
     void stamp_data();
     void stamp();
@@ -314,6 +315,17 @@ void TestStampaRicette::photoCopiedAtShow()
     other.show();
     QCOMPARE(other.ui->imgLogo->image().size(), QSize(230, 307));
     QCOMPARE(other.ui->imgLogo->image().pixelColor(100, 100), QColor(Qt::white));
+}
+
+void TestStampaRicette::folderPrintsAsVectors()
+{
+    // A picture of 82 x 68 pixels stretched over 17 mm would print soft, at 120 dots to
+    // the inch; the card without photo has nothing else that could be a picture.
+    QFile pdf(printCard(false));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(!bytes.contains("/Subtype /Image"));
+    QVERIFY(!bytes.contains("/Subtype/Image"));
 }
 
 void TestStampaRicette::rowsAreCutAtTheirRightEdge()
