@@ -274,6 +274,9 @@ void TestStampaRicette::photo_data()
     QTest::newRow("foot fill, without photo") << false << 180.0 << 148.0 << "#ff8c00";
     QTest::newRow("below the foot") << false << 180.0 << 154.0 << "#ffffff";
     QTest::newRow("folder picture") << true << 11.5 << 9.5 << "yellow";
+    // 13 mm high, the folder is 15.7 mm wide and starts at its frame's left edge.
+    QTest::newRow("folder from its frame's left edge") << false << 4.0 << 11.0 << "yellow";
+    QTest::newRow("folder not centred in its frame") << false << 18.8 << 11.0 << "#ffffff";
 }
 
 void TestStampaRicette::photo()
