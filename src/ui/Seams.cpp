@@ -218,7 +218,9 @@ void printOn(QPrinter& printer, const Printable& document)
     const QPageRanges ranges =
         printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    const QList<int> pages = printedPages(document.pageCount(), ranges, copies, printer.collateCopies());
+    // Neither Qt nor the print system reverses the pages: "last page first" is ours to do.
+    const QList<int> pages = printedPages(document.pageCount(), ranges, copies, printer.collateCopies(),
+                                          printer.pageOrder() == QPrinter::LastPageFirst);
     document.render(printer, pages);
     // Qt's PDF writer does not look at what its writes return: on a full disk it leaves a
     // cut file behind and ends as if all went well. A PDF written whole ends with its
