@@ -408,6 +408,9 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ArchiveError, file.write(QByteArray(kMenu, 'x')));
         }
         QCOMPARE(file.index(), 1); // the position does not move on a failure
+        // A failed append adds no record, whole or cut: saving the card again stores it once.
+        QCOMPARE(file.count(), 1);
+        QCOMPARE(QFileInfo(path).size(), qint64(kMenu));
     }
 
     void recordPositionText_data()
