@@ -12,12 +12,14 @@ void Printable::render(QPagedPaintDevice& device) const
     render(device, all);
 }
 
-QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate)
+QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate, bool lastPageFirst)
 {
     QList<int> run;
     for (int i = 0; i < pageCount; ++i)
         if (ranges.isEmpty() || ranges.contains(i + 1))
             run.append(i);
+    if (lastPageFirst)
+        std::reverse(run.begin(), run.end());
     copies = std::max(1, copies);
     QList<int> out;
     if (collate) {

@@ -25,6 +25,8 @@ public:
 class QPageRanges;
 
 // The pages a printout sends, in order: those of `ranges` (1-based; every page when the
-// ranges are empty) that the document has, `copies` times over; collated copies repeat
-// the whole run, uncollated ones repeat each page before the next.
-QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate);
+// ranges are empty) that the document has, last page first when asked, `copies` times
+// over; collated copies repeat the whole run, uncollated ones repeat each page before
+// the next.
+QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate,
+                        bool lastPageFirst = false);

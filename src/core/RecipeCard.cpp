@@ -69,7 +69,8 @@ Report::Template makeTemplate(bool withPhoto)
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
 
     QList<Report::Object>& o = t.pageObjects;
-    o.append(Report::Picture{QStringLiteral("frxPictureView1"), QRectF(3, 3, 17, 13), QImage(), true});
+    // The folder keeps to its frame's top left corner; only the photo is centred in its frame.
+    o.append(Report::Picture{QStringLiteral("frxPictureView1"), QRectF(3, 3, 17, 13), QImage(), false});
     o.append(memo(QStringLiteral("txtTitolo"), QRectF(23, 3, 165, 9), QStringLiteral("Titolo Scheda"), 16,
                   Qt::white, kOrange, centred, true));
     o.append(Report::Line{QStringLiteral("linSepara01"), QLineF(23, 16, 23 + 165, 16)});

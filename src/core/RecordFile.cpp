@@ -165,21 +165,41 @@ void RecordFile::write(const QByteArray& buffer)
 {
     if (buffer.size() != m_recordSize)
         throw ArchiveError("record buffer of the wrong size");
-    if (m_index > count())
+    const qint64 records = count();
+    if (m_index > records)
         throw ArchiveError(QStringLiteral("record %1 lies beyond the end of %2")
                                .arg(m_index + 1).arg(m_path).toStdString());
+    const bool appending = m_index == records;
     qint64 done = 0;
     const off_t base = off_t(m_index) * m_recordSize;
+    int err = 0;
+    const char* what = "cannot write";
     while (done < m_recordSize) {
         const ssize_t n = ::pwrite(m_fd, buffer.constData() + done, size_t(m_recordSize - done), base + done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            fail(QStringLiteral("cannot write"), m_path, n < 0 ? errno : EIO);
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
         done += n;
     }
-    if ((g_sync ? g_sync(m_fd) : ::fdatasync(m_fd)) != 0)
-        fail(QStringLiteral("cannot flush"), m_path, errno);
+    if (!err && (g_sync ? g_sync(m_fd) : ::fdatasync(m_fd)) != 0) {
+        err = errno;
+        what = "cannot flush";
+    }
+    if (err) {
+        // An append that failed adds nothing: what reached the file is taken back, so the
+        // archive never holds a record whose save the user was told had failed (saving
+        // again would store it twice). Only our own tail is cut, never a record beyond it.
+        struct stat st {};
+        if (appending && ::fstat(m_fd, &st) == 0 && st.st_size > base && st.st_size <= base + m_recordSize) {
+            if (::ftruncate(m_fd, base) != 0) {
+                // nothing more can be done; the failure below is what the user hears of
+            }
+        }
+        fail(QString::fromLatin1(what), m_path, err);
+    }
     ++m_index;
 }
 

@@ -41,7 +41,8 @@ public:
     // Reads the record at the current index into buffer (resized to the record size).
     void read(QByteArray& buffer);
     // Rewrites the record at the current index, or appends when index == count.
-    // The data reaches the disk before this returns.
+    // The data reaches the disk before this returns; an append that fails leaves no
+    // record behind, whole or cut.
     void write(const QByteArray& buffer);
 
     // Reads every record from the first in file order, in large blocks; `visit` gets the

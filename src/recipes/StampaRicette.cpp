@@ -10,10 +10,9 @@
 #include "ui/ReportPrinting.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QShowEvent>
-#include <QSvgRenderer>
 
 TfrmStampaRicette* frmStampaRicette = nullptr;
 
@@ -21,19 +20,6 @@ namespace {
 
 const QColor kCadetBlue(0x5F, 0x9E, 0xA0);
 const QColor kSlateGrey(0x70, 0x80, 0x90);
-
-// A picture of the program's artwork at the given pixel size, on white: the printed
-// page has no transparency to show through.
-QImage artOnWhite(const QString& name, const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QSvgRenderer svg(QStringLiteral(":/art/%1.svg").arg(name));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
-}
 
 // The edits of the recipe archive window whose texts the card prints, row by row.
 QStringList cardValues()
@@ -71,9 +57,12 @@ TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
     ui->imgBianco->setImage(blank);
     ui->imgLogo->setImage(blank);
 
-    const QImage folder = artOnWhite(QStringLiteral("cartella"), QSize(82, 68));
+    // The folder is our vector artwork (82 x 68), so that it prints sharp at the
+    // printer's resolution.
+    QFile folder(QStringLiteral(":/art/cartella.svg"));
+    const QByteArray art = folder.open(QIODevice::ReadOnly) ? folder.readAll() : QByteArray();
     for (Report::Template* t : {&repScheda, &repFoto})
-        t->picture(QStringLiteral("frxPictureView1")).image = folder;
+        t->picture(QStringLiteral("frxPictureView1")).svg = art;
 
     connect(ui->optUno, &QRadioButton::clicked, this, &TfrmStampaRicette::optUnoClick);
     connect(ui->optDue, &QRadioButton::clicked, this, &TfrmStampaRicette::optDueClick);

@@ -26,6 +26,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+
 namespace Startup {
 
 void loadTranslations(QApplication& app)
@@ -38,6 +40,11 @@ void loadTranslations(QApplication& app)
         else
             delete t;
     }
+}
+
+void surviveFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void createWindows()
@@ -69,6 +76,7 @@ void createWindows()
 
 int run(QApplication& app)
 {
+    surviveFileSizeLimit();
     QApplication::setApplicationName(QStringLiteral("Saporello"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
     // Only the program's own three exits end it; hiding a window never does.

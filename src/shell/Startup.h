@@ -6,6 +6,9 @@ namespace Startup {
 void loadTranslations(QApplication& app);
 // Creates one instance of every window class, in the program's fixed order.
 void createWindows();
+// A write beyond the file size the system allows this process then fails as on a full
+// disk, and the action reports it, instead of the system ending the program.
+void surviveFileSizeLimit();
 // The whole program: translations, windows, the first window, the event loop.
 int run(QApplication& app);
 } // namespace Startup

@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QPaintEngine>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 namespace Seams {
 namespace {
@@ -193,6 +197,18 @@ Printing* g_printing = nullptr;
 Camera* (*g_cameraFactory)(QObject*) = nullptr;
 QString g_programFolder;
 
+// Whether a regular file holds a finished PDF: its last bytes carry the end-of-file marker.
+bool isWholePdf(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 tail = 64;
+    if (file.size() > tail && !file.seek(file.size() - tail))
+        return false;
+    return file.read(tail).contains("%%EOF");
+}
+
 } // namespace
 
 void printOn(QPrinter& printer, const Printable& document)
@@ -202,7 +218,17 @@ void printOn(QPrinter& printer, const Printable& document)
     const QPageRanges ranges =
         printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    document.render(printer, printedPages(document.pageCount(), ranges, copies, printer.collateCopies()));
+    // Neither Qt nor the print system reverses the pages: "last page first" is ours to do.
+    const QList<int> pages = printedPages(document.pageCount(), ranges, copies, printer.collateCopies(),
+                                          printer.pageOrder() == QPrinter::LastPageFirst);
+    document.render(printer, pages);
+    // Qt's PDF writer does not look at what its writes return: on a full disk it leaves a
+    // cut file behind and ends as if all went well. A PDF written whole ends with its
+    // trailer. (A preview paints through an engine of its own and writes no file.)
+    if (!pages.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf
+        && !isWholePdf(printer.outputFileName()))
+        throw std::runtime_error("the PDF file was not written whole");
 }
 
 Prompter& prompter() { return g_prompter ? *g_prompter : g_boxPrompter; }

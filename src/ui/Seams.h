@@ -57,7 +57,8 @@ public:
 // Sends the document to a printer the print dialog has set up: on the document's own
 // paper orientation (the dialogs offer the other one), in full-page mode so that the
 // document keeps its own margins whatever the printer's hardware margins, with the
-// dialog's page range and as many copies as the printer does not make itself. Throws
+// dialog's page range and page order and as many copies as the printer does not make
+// itself. Throws
 // std::exception when the printer refuses or rendering fails.
 void printOn(QPrinter& printer, const Printable& document);
 

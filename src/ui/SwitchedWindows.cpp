@@ -3,6 +3,7 @@
 #include "Look.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 
@@ -32,6 +33,14 @@ void handOver(QWidget* from, QWidget* to, Showing how)
         if (!to->property(kPlaced).toBool()) {
             to->setProperty(kPlaced, true);
             Look::centreOnScreen(to);
+        } else if (!to->isVisible() && to->isMaximized()) {
+            // A window hidden while maximised still has the screen's size; mapped so, the
+            // window manager would keep that as the size to restore it to. It goes back
+            // to its normal geometry first and is maximised from there.
+            const QRect normal = to->normalGeometry();
+            to->setWindowState(to->windowState() & ~Qt::WindowMaximized);
+            if (normal.isValid())
+                to->setGeometry(normal);
         }
         if (!windowManagerPresent(from) && to->screen())
             to->setGeometry(to->screen()->availableGeometry());

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -174,13 +175,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("a folder where the file should be") << QStringLiteral("dir.pro");
         QTest::newRow("a folder that does not exist") << QStringLiteral("missing/a.pro");
+        QTest::newRow("a FIFO where the file should be") << QStringLiteral("fifo.pro");
+        QTest::newRow("a link to a device") << QStringLiteral("zero.pro");
+        QTest::newRow("a link to nothing") << QStringLiteral("dangling.pro");
     }
     void openingFailsWithoutTouchingAnything()
     {
         QFETCH(QString, name);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dir.pro")));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("fifo.pro"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_dir->filePath(QStringLiteral("zero.pro"))));
+        // Opening never creates a file where a link points: the archive is not made anew elsewhere.
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("elsewhere.pro")), m_dir->filePath(QStringLiteral("dangling.pro"))));
         QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(m_dir->filePath(name), kRecipe));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("elsewhere.pro"))));
     }
 
     void readAndRewriteByPosition()
@@ -408,6 +417,9 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ArchiveError, file.write(QByteArray(kMenu, 'x')));
         }
         QCOMPARE(file.index(), 1); // the position does not move on a failure
+        // A failed append adds no record, whole or cut: saving the card again stores it once.
+        QCOMPARE(file.count(), 1);
+        QCOMPARE(QFileInfo(path).size(), qint64(kMenu));
     }
 
     void recordPositionText_data()

@@ -354,6 +354,12 @@ void TestReport::failures()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.band("PageFooter"));
     QPdfWriter unwritable(QStringLiteral("/nonexistent-folder/report.pdf"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, Report::Document(t).render(unwritable));
+    // Every write failing, as on a full disk: the printer itself reports nothing.
+    QPrinter full(QPrinter::HighResolution);
+    full.setOutputFormat(QPrinter::PdfFormat);
+    full.setOutputFileName(QStringLiteral("/dev/full"));
+    full.setPageLayout(t.page);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Seams::printOn(full, Report::Document(t)));
 }
 
 void TestReport::printedPages_data()
@@ -362,16 +368,22 @@ void TestReport::printedPages_data()
     QTest::addColumn<QString>("ranges"); // as typed in a print dialog; empty: every page
     QTest::addColumn<int>("copies");
     QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("lastFirst");
     QTest::addColumn<QList<int>>("expected");
 
-    QTest::newRow("every page once") << 3 << "" << 1 << true << QList<int>{0, 1, 2};
-    QTest::newRow("page 2, two copies") << 3 << "2-2" << 2 << true << QList<int>{1, 1};
-    QTest::newRow("pages 2 to 3, collated") << 3 << "2-3" << 2 << true << QList<int>{1, 2, 1, 2};
-    QTest::newRow("pages 2 to 3, uncollated") << 3 << "2-3" << 2 << false << QList<int>{1, 1, 2, 2};
-    QTest::newRow("range past the end") << 2 << "2-9" << 1 << true << QList<int>{1};
-    QTest::newRow("range beyond the document") << 2 << "5-6" << 3 << true << QList<int>{};
-    QTest::newRow("several ranges") << 5 << "1,4-5" << 1 << true << QList<int>{0, 3, 4};
-    QTest::newRow("no copies asked: one") << 1 << "" << 0 << true << QList<int>{0};
+    QTest::newRow("every page once") << 3 << "" << 1 << true << false << QList<int>{0, 1, 2};
+    QTest::newRow("page 2, two copies") << 3 << "2-2" << 2 << true << false << QList<int>{1, 1};
+    QTest::newRow("pages 2 to 3, collated") << 3 << "2-3" << 2 << true << false << QList<int>{1, 2, 1, 2};
+    QTest::newRow("pages 2 to 3, uncollated") << 3 << "2-3" << 2 << false << false << QList<int>{1, 1, 2, 2};
+    QTest::newRow("range past the end") << 2 << "2-9" << 1 << true << false << QList<int>{1};
+    QTest::newRow("range beyond the document") << 2 << "5-6" << 3 << true << false << QList<int>{};
+    QTest::newRow("several ranges") << 5 << "1,4-5" << 1 << true << false << QList<int>{0, 3, 4};
+    QTest::newRow("last page first") << 3 << "" << 1 << true << true << QList<int>{2, 1, 0};
+    QTest::newRow("last page first, range, collated copies") << 5 << "2-4" << 2 << true << true
+                                                             << QList<int>{3, 2, 1, 3, 2, 1};
+    QTest::newRow("last page first, uncollated copies") << 3 << "" << 2 << false << true
+                                                        << QList<int>{2, 2, 1, 1, 0, 0};
+    QTest::newRow("no copies asked: one") << 1 << "" << 0 << true << false << QList<int>{0};
 }
 
 void TestReport::printedPages()
@@ -380,15 +392,16 @@ void TestReport::printedPages()
     QFETCH(QString, ranges);
     QFETCH(int, copies);
     QFETCH(bool, collate);
+    QFETCH(bool, lastFirst);
     QFETCH(QList<int>, expected);
-    QCOMPARE(::printedPages(pageCount, QPageRanges::fromString(ranges), copies, collate), expected);
+    QCOMPARE(::printedPages(pageCount, QPageRanges::fromString(ranges), copies, collate, lastFirst), expected);
 }
 
 // A list of 106 lines prints on three landscape pages: the title and lines 1 to 53, lines
 // 54 to 106, the date alone. The printer comes as the print dialog leaves it.
 void TestReport::printerPages_data()
 {
-    QTest::addColumn<int>("from"); // 0: every page
+    QTest::addColumn<int>("from"); // 0: every page; -1: every page, last page first
     QTest::addColumn<int>("to");
     QTest::addColumn<int>("copies");
     QTest::addColumn<bool>("collate");
@@ -402,6 +415,7 @@ void TestReport::printerPages_data()
                                                        << QStringList{second, date, second, date};
     QTest::newRow("pages 1 to 2, uncollated") << 1 << 2 << 2 << false
                                               << QStringList{title, title, second, second};
+    QTest::newRow("last page first") << -1 << 0 << 1 << true << QStringList{date, second, title};
 }
 
 void TestReport::printerPages()
@@ -428,6 +442,8 @@ void TestReport::printerPages()
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(from, to);
         }
+        if (from < 0)
+            printer.setPageOrder(QPrinter::LastPageFirst);
         printer.setCopyCount(copies);
         printer.setCollateCopies(collate);
         Seams::printOn(printer, Report::Document(t));

@@ -613,6 +613,41 @@ private slots:
         QCOMPARE(zoom.isVisible(), !closes);
     }
 
+    // Only the magnifier opens the zoom window: clicks on the card's photo open nothing.
+    void onlyTheMagnifierOpensTheZoom_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("click on the magnifier") << "zoom" << true;
+        QTest::newRow("click on the photo") << "click" << false;
+        QTest::newRow("double click on the photo") << "double" << false;
+    }
+    void onlyTheMagnifierOpensTheZoom()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, opens);
+        f->window()->show(); // showing empties the card: the photo comes after
+        QVERIFY(QTest::qWaitForWindowExposed(f->window()));
+        f->ui().imgFoto->setImage(plainImage({640, 480}, Qt::darkGreen));
+        QWidget* photo = f->ui().imgFoto;
+        const QPoint centre = photo->rect().center();
+        QString opened;
+        const bool seen = whileModal(
+            [&] {
+                if (gesture == QLatin1String("zoom"))
+                    QTest::mouseClick(f->ui().btnZoomFoto, Qt::LeftButton);
+                else if (gesture == QLatin1String("click"))
+                    QTest::mouseClick(photo, Qt::LeftButton, {}, centre);
+                else
+                    QTest::mouseDClick(photo, Qt::LeftButton, {}, centre);
+            },
+            [&](QDialog* w) { opened = QString::fromLatin1(w->metaObject()->className()); });
+        QCOMPARE(seen, opens);
+        if (opens)
+            QCOMPARE(opened, QStringLiteral("TfrmZoom"));
+        QCOMPARE(f->ui().imgFoto->image().size(), QSize(640, 480));
+    }
+
     void photoPathIsNamedAfterThePosition()
     {
         f->ui().lblPosizione->setText(QStringLiteral(" 7 "));

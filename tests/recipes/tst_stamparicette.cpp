@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -99,6 +100,7 @@ private slots:
     void photo_data();
     void photo();
     void photoCopiedAtShow();
+    void folderPrintsAsVectors();
     void rowsAreCutAtTheirRightEdge();
     void stamp_data();
     void stamp();
@@ -272,6 +274,9 @@ void TestStampaRicette::photo_data()
     QTest::newRow("foot fill, without photo") << false << 180.0 << 148.0 << "#ff8c00";
     QTest::newRow("below the foot") << false << 180.0 << 154.0 << "#ffffff";
     QTest::newRow("folder picture") << true << 11.5 << 9.5 << "yellow";
+    // 13 mm high, the folder is 15.7 mm wide and starts at its frame's left edge.
+    QTest::newRow("folder from its frame's left edge") << false << 4.0 << 11.0 << "yellow";
+    QTest::newRow("folder not centred in its frame") << false << 18.8 << 11.0 << "#ffffff";
 }
 
 void TestStampaRicette::photo()
@@ -313,6 +318,17 @@ void TestStampaRicette::photoCopiedAtShow()
     other.show();
     QCOMPARE(other.ui->imgLogo->image().size(), QSize(230, 307));
     QCOMPARE(other.ui->imgLogo->image().pixelColor(100, 100), QColor(Qt::white));
+}
+
+void TestStampaRicette::folderPrintsAsVectors()
+{
+    // A picture of 82 x 68 pixels stretched over 17 mm would print soft, at 120 dots to
+    // the inch; the card without photo has nothing else that could be a picture.
+    QFile pdf(printCard(false));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(!bytes.contains("/Subtype /Image"));
+    QVERIFY(!bytes.contains("/Subtype/Image"));
 }
 
 void TestStampaRicette::rowsAreCutAtTheirRightEdge()
@@ -371,6 +387,7 @@ void TestStampaRicette::afterPrinting_data()
     QTest::newRow("dialog cancelled") << "con" << "cancel" << 0 << false << false;
     QTest::newRow("printer refuses to begin") << "con" << "refuse" << 0 << true << true;
     QTest::newRow("renderer fails") << "senza" << "fail" << 0 << true << true;
+    QTest::newRow("disk full under the PDF file") << "con" << "full" << 0 << true << true;
     QTest::newRow("unknown mode: nothing at all") << "altro" << "ok" << 0 << false << true;
 }
 
@@ -386,6 +403,14 @@ void TestStampaRicette::afterPrinting()
     p.cancelNext = printer == QLatin1String("cancel");
     p.refuseNext = printer == QLatin1String("refuse");
     p.failNext = printer == QLatin1String("fail");
+    if (printer == QLatin1String("full")) {
+        // The first print goes to a file whose every write fails, as on a full disk.
+        auto fulls = std::make_shared<int>(1);
+        p.dialog = [fulls](QPrinter& printer) {
+            if ((*fulls)-- > 0)
+                printer.setOutputFileName(QStringLiteral("/dev/full"));
+        };
+    }
     m_w->show();
     m_w->ui->lblMemory->setText(memory);
     QTest::mouseClick(m_w->ui->btnStampa, Qt::LeftButton);

@@ -4,12 +4,15 @@
 #include "support/WindowLog.h"
 
 #include "core/HelpTexts.h"
+#include "core/RecordFile.h"
+#include "core/SafeFile.h"
 #include "shell/App.h"
 #include "shell/Avvio.h"
 #include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/OpenURL.h"
 #include "shell/Splash.h"
+#include "shell/Startup.h"
 #include "ui/Look.h"
 #include "ui/SwitchedWindows.h"
 #include "ui_TfrmAvvio.h"
@@ -21,11 +24,17 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,6 +299,46 @@ private slots:
         QCOMPARE(m_seams->opener.urls.size(), 1);
         QVERIFY(m_seams->opener.urls.first().isLocalFile());
         QCOMPARE(m_seams->opener.urls.first().toLocalFile(), path);
+    }
+
+    // Where the system limits the size of the files this process writes, a save beyond
+    // the limit is a failure the window reports, as on a full disk; the program goes on.
+    void aSaveBeyondTheFileSizeLimitFailsWithoutEndingTheProgram_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("archive record") << "Ricettario.pro";
+        QTest::newRow("password file") << "unins000.dll";
+    }
+    void aSaveBeyondTheFileSizeLimitFailsWithoutEndingTheProgram()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        const QByteArray bytes(12718, 'x');
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            Startup::surviveFileSizeLimit();
+            const rlimit limit{4096, 4096};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(3);
+            try {
+                if (file.endsWith(QLatin1String(".pro"))) {
+                    RecordFile archive(path, int(bytes.size()));
+                    archive.write(bytes);
+                } else {
+                    SafeFile::write(path, bytes);
+                }
+            } catch (const std::exception&) {
+                ::_exit(0); // reported as a failure
+            }
+            ::_exit(1); // confirmed a save that cannot be whole
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the save ended the program");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void openStripsOnlyOneEnclosingPair_data()
