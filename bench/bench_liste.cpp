@@ -1,16 +1,14 @@
 // The passes of the list windows over generated recipe and menu archives, beside one
-// plain sequential read of the same file: criteria search, flagged list and line lookup
-// should each stay within 1.5 times the read. Each benchmark takes the record count and
+// plain sequential read of the same file: criteria search and flagged list should each
+// stay within 1.5 times the read. Each benchmark takes the record count and
 // the archive (0 recipes, 1 menus).
 #include "support/ArchiveGenerator.h"
 
-#include "core/ListLine.h"
 #include "core/ListSearch.h"
 #include "core/MenuRecord.h"
 #include "core/RecipeRecord.h"
 #include "core/RecordFile.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -70,15 +68,6 @@ void setBytes(benchmark::State& state)
 }
 
 // The line of a record in the middle of the file, as the list would show it.
-QString middleLine(const QString& path, int count, int kind)
-{
-    RecordFile file(path, recordSize(kind));
-    file.seek(count / 2);
-    QByteArray record;
-    file.read(record);
-    return listArchive(kind).line->build(record.constData());
-}
-
 void BM_SequentialRead(benchmark::State& state)
 {
     const QString path = archive(state);
@@ -143,20 +132,6 @@ void BM_FlaggedList(benchmark::State& state)
     setBytes(state);
 }
 
-void BM_LineLookup(benchmark::State& state)
-{
-    const int count = int(state.range(0));
-    const int kind = int(state.range(1));
-    const QString path = archive(state);
-    const QString line = middleLine(path, count, kind);
-    for (auto _ : state) {
-        qint64 last = 0;
-        ListSearch::lineLookup(path, listArchive(kind), line, [&](const char*, qint64 position) { last = position; });
-        benchmark::DoNotOptimize(last);
-    }
-    setBytes(state);
-}
-
 // The floor of every pass: the archive read record by record with nothing done.
 void BM_ScanOnly(benchmark::State& state)
 {
@@ -187,7 +162,6 @@ BENCHMARK(BM_ScanOnly)->Apply(archives);
 BENCHMARK(BM_CriteriaSearch)->Apply(archives);
 BENCHMARK(BM_CriteriaSearchAll)->Apply(archives);
 BENCHMARK(BM_FlaggedList)->Apply(archives);
-BENCHMARK(BM_LineLookup)->Apply(archives);
 
 namespace {
 

@@ -13,8 +13,6 @@
 namespace ListSearch {
 namespace {
 
-using TextRules::trimBytes;
-
 inline unsigned char lowerByte(char c)
 {
     const auto b = static_cast<unsigned char>(c);
@@ -146,26 +144,6 @@ void flaggedLines(const QString& path, const Archive& archive, QStringList& line
         return true;
     });
     file.close();
-}
-
-int lineLookup(const QString& path, const Archive& archive, const QString& selectedLine, const LoadAction& load)
-{
-    RecordFile file(path, archive.recordSize);
-    std::string wanted;
-    int matches = 0;
-    if (encodeAll(TextRules::trim(selectedLine), wanted)) {
-        std::string line;
-        file.scan([&](const char* record, qint64 position) {
-            archive.line->buildBytes(record, line);
-            if (trimBytes(line) == wanted) {
-                ++matches;
-                load(record, position);
-            }
-            return true;
-        });
-    }
-    file.close();
-    return matches;
 }
 
 bool loadRecord(const QString& path, const Archive& archive, qint64 position, const LoadAction& load)

@@ -8,7 +8,7 @@
 #include <functional>
 
 // What the list windows do with their archive and their lines: the criteria search, the
-// flagged list, the line lookup and find in list. Every pass opens the archive (creating
+// flagged list, loading the record of a chosen line and find in list. Every pass opens the archive (creating
 // it empty when it is missing), reads it from the first record to the last in large
 // blocks, decodes only the fields it needs, and closes it again; nothing is kept between
 // passes. Failures to open or read throw ArchiveError.
@@ -46,14 +46,9 @@ QStringList criteriaSearch(const QString& path, const Archive& archive, const QL
 void flaggedLines(const QString& path, const Archive& archive, QStringList& lines,
                   QList<qint64>* positions = nullptr);
 
-// Runs `load` on every record whose line, trimmed, equals the trimmed selected line, in
-// file order, so that of several records with the same line the last stays loaded.
-// Returns how many records matched.
-using LoadAction = std::function<void(const char* record, qint64 position)>;
-int lineLookup(const QString& path, const Archive& archive, const QString& selectedLine, const LoadAction& load);
-
 // Runs `load` on the record at `position`, the one whose line the user chose. False, with
 // nothing loaded, when the archive no longer holds that position.
+using LoadAction = std::function<void(const char* record, qint64 position)>;
 bool loadRecord(const QString& path, const Archive& archive, qint64 position, const LoadAction& load);
 
 // Find in list. `selected` is the selected line's index or -1. The outcome is the line to

@@ -1,5 +1,5 @@
 // The passes of the list windows over an archive file: criteria search, flagged list and
-// line lookup.
+// loading the record of a chosen line.
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
 #include "core/RecipeRecord.h"
@@ -57,10 +57,8 @@ private slots:
     void missingArchiveIsCreatedEmpty();
     void unreadableArchiveFails();
     void flaggedLines();
-    void lookup_data();
     void loadRecord_data();
     void loadRecord();
-    void lookup();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -129,7 +127,7 @@ void TestListSearch::unreadableArchiveFails()
     QStringList lines;
     QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), lines));
     QVERIFY_THROWS_EXCEPTION(ArchiveError,
-                             ListSearch::lineLookup(m_path, ListSearch::recipeArchive(), "x", [](const char*, qint64) {}));
+                             ListSearch::loadRecord(m_path, ListSearch::recipeArchive(), 1, [](const char*, qint64) {}));
 }
 
 void TestListSearch::flaggedLines()
@@ -151,59 +149,6 @@ void TestListSearch::flaggedLines()
     QCOMPARE(names(lines), QStringList({"Uno", "Quattro", "Œufs “cocotte”"}));
     QCOMPARE(positions, (QList<qint64>{1, 4, 6}));
     QCOMPARE(lines.last(), ListLine::recipeListLine(records.last().constData()));
-}
-
-void TestListSearch::lookup_data()
-{
-    QTest::addColumn<QList<QByteArray>>("records");
-    QTest::addColumn<int>("selectedRecord"); // whose line is the selected one (0-based)
-    QTest::addColumn<QString>("selectedOverride"); // used instead when not empty
-    QTest::addColumn<QList<qint64>>("loaded");
-
-    const QByteArray a = recipe({{R::Nome, "Arrosto"}, {R::Prezzo, "9"}});
-    const QByteArray b = recipe({{R::Nome, "Brasato"}, {R::Prezzo, "11"}});
-    const QByteArray noPrice = recipe({{R::Nome, "Cassata"}, {R::Portata, "Dolce"}});
-    const QByteArray long1 = recipe({{R::Nome, "Spaghetti alla chitarra con vongole veraci"}});
-    const QByteArray long2 = recipe({{R::Nome, "Spaghetti alla chitarra con vongole veraci e bottarga"},
-                                     {R::Note, "altra ricetta"}});
-
-    QTest::newRow("one match") << QList<QByteArray>{a, b} << 1 << "" << QList<qint64>{2};
-    QTest::newRow("equal lines: every one loads, the last stays")
-        << QList<QByteArray>{a, b, a} << 0 << "" << QList<qint64>{1, 3};
-    QTest::newRow("names equal in their first 40 characters")
-        << QList<QByteArray>{long1, a, long2} << 2 << "" << QList<qint64>{1, 3};
-    QTest::newRow("empty price found through trimming")
-        << QList<QByteArray>{a, noPrice} << 1 << "" << QList<qint64>{2};
-    QTest::newRow("case counts") << QList<QByteArray>{a} << 0 << ListLine::recipeListLine(a.constData()).toUpper()
-                                 << QList<qint64>{};
-    QTest::newRow("no line selected") << QList<QByteArray>{a, b} << 0 << "\x01" << QList<qint64>{};
-}
-
-void TestListSearch::lookup()
-{
-    QFETCH(QList<QByteArray>, records);
-    QFETCH(int, selectedRecord);
-    QFETCH(QString, selectedOverride);
-    QFETCH(QList<qint64>, loaded);
-    writeArchive(m_path, records);
-
-    QString selected = ListLine::recipeListLine(records.at(selectedRecord).constData());
-    if (selectedOverride == QLatin1String("\x01"))
-        selected.clear();
-    else if (!selectedOverride.isEmpty())
-        selected = selectedOverride;
-
-    QList<qint64> positions;
-    QList<QByteArray> bytes;
-    const int n = ListSearch::lineLookup(m_path, ListSearch::recipeArchive(), selected,
-                                         [&](const char* record, qint64 position) {
-                                             positions << position;
-                                             bytes << QByteArray(record, RecipeRecord::kSize);
-                                         });
-    QCOMPARE(positions, loaded);
-    QCOMPARE(n, int(loaded.size()));
-    for (int i = 0; i < positions.size(); ++i)
-        QCOMPARE(bytes.at(i), records.at(int(positions.at(i)) - 1));
 }
 
 // The record of the line double-clicked, by the position kept with the line.
