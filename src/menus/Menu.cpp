@@ -35,34 +35,13 @@ const QString kMissingTitle =
     QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il titolo del menu.");
 const QString kImportHint = QStringLiteral("Importa i dati dall'archivio delle ricette.");
 
-struct DishRow {
-    QLineEdit* nome;
-    QLineEdit* descrizione;
-    QLineEdit* prezzo;
-    PictureButton* importa;
-};
-
-QList<DishRow> dishRows(const Ui::TfrmMenu& ui)
-{
-    return {
-        {ui.txtNome01, ui.txtDescrizione01, ui.txtPrezzo01, ui.impPietanza01},
-        {ui.txtNome02, ui.txtDescrizione02, ui.txtPrezzo02, ui.impPietanza02},
-        {ui.txtNome03, ui.txtDescrizione03, ui.txtPrezzo03, ui.impPietanza03},
-        {ui.txtNome04, ui.txtDescrizione04, ui.txtPrezzo04, ui.impPietanza04},
-        {ui.txtNome05, ui.txtDescrizione05, ui.txtPrezzo05, ui.impPietanza05},
-        {ui.txtNome06, ui.txtDescrizione06, ui.txtPrezzo06, ui.impPietanza06},
-        {ui.txtNome07, ui.txtDescrizione07, ui.txtPrezzo07, ui.impPietanza07},
-        {ui.txtNome08, ui.txtDescrizione08, ui.txtPrezzo08, ui.impPietanza08},
-        {ui.txtNome09, ui.txtDescrizione09, ui.txtPrezzo09, ui.impPietanza09},
-        {ui.txtNome10, ui.txtDescrizione10, ui.txtPrezzo10, ui.impPietanza10},
-    };
-}
+using DishRow = TfrmMenu::DishRow;
 
 // The edit of each of the 36 texts, in the record's order.
 QList<QLineEdit*> edits(const Ui::TfrmMenu& ui)
 {
     QList<QLineEdit*> out = {ui.txtTitolo, ui.txtStagione, ui.txtCoperto, ui.txtAvvertenze};
-    const QList<DishRow> rows = dishRows(ui);
+    const QList<DishRow> rows = TfrmMenu::dishRows(ui);
     for (const DishRow& r : rows)
         out.append(r.nome);
     for (const DishRow& r : rows)
@@ -79,7 +58,7 @@ QList<QLineEdit*> edits(const Ui::TfrmMenu& ui)
 QList<QLineEdit*> returnCycle(const Ui::TfrmMenu& ui)
 {
     QList<QLineEdit*> out = {ui.txtTitolo, ui.txtStagione, ui.txtCoperto, ui.txtAvvertenze};
-    for (const DishRow& r : dishRows(ui))
+    for (const DishRow& r : TfrmMenu::dishRows(ui))
         out << r.nome << r.descrizione << r.prezzo;
     out << ui.txtAllergeni << ui.txtNote;
     return out;
@@ -92,6 +71,22 @@ void setEditText(QLineEdit* edit, const QString& text)
 }
 
 } // namespace
+
+QList<TfrmMenu::DishRow> TfrmMenu::dishRows(const Ui::TfrmMenu& ui)
+{
+    return {
+        {ui.txtNome01, ui.txtDescrizione01, ui.txtPrezzo01, ui.impPietanza01},
+        {ui.txtNome02, ui.txtDescrizione02, ui.txtPrezzo02, ui.impPietanza02},
+        {ui.txtNome03, ui.txtDescrizione03, ui.txtPrezzo03, ui.impPietanza03},
+        {ui.txtNome04, ui.txtDescrizione04, ui.txtPrezzo04, ui.impPietanza04},
+        {ui.txtNome05, ui.txtDescrizione05, ui.txtPrezzo05, ui.impPietanza05},
+        {ui.txtNome06, ui.txtDescrizione06, ui.txtPrezzo06, ui.impPietanza06},
+        {ui.txtNome07, ui.txtDescrizione07, ui.txtPrezzo07, ui.impPietanza07},
+        {ui.txtNome08, ui.txtDescrizione08, ui.txtPrezzo08, ui.impPietanza08},
+        {ui.txtNome09, ui.txtDescrizione09, ui.txtPrezzo09, ui.impPietanza09},
+        {ui.txtNome10, ui.txtDescrizione10, ui.txtPrezzo10, ui.impPietanza10},
+    };
+}
 
 TfrmMenu::TfrmMenu(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TfrmMenu>())
 {

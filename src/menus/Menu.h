@@ -1,9 +1,12 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QWidget>
 
 #include <memory>
 
+class PictureButton;
+class QLineEdit;
 namespace Ui { class TfrmMenu; }
 namespace ArchiveNavigation { enum class Command; }
 
@@ -19,6 +22,16 @@ public:
     ~TfrmMenu() override;
 
     std::unique_ptr<Ui::TfrmMenu> ui;
+
+    // The three edits and the import button of one dish row.
+    struct DishRow {
+        QLineEdit* nome;
+        QLineEdit* descrizione;
+        QLineEdit* prezzo;
+        PictureButton* importa;
+    };
+    // Dish rows 1 to 10 of a menu form, top to bottom.
+    static QList<DishRow> dishRows(const Ui::TfrmMenu& ui);
 
     // Makes a menu record the current card: the 36 texts trimmed into their edits, the flag
     // (a text other than "Sì" or "No" leaves the tick as it is) and the position. A buffer

@@ -23,16 +23,9 @@ MenuSheet::Card cardOf(const TfrmMenu& window)
     card.cover = ui.txtCoperto->text();
     card.allergens = ui.txtAllergeni->text();
     card.notes = ui.txtNote->text();
-    const QLineEdit* const names[] = {ui.txtNome01, ui.txtNome02, ui.txtNome03, ui.txtNome04, ui.txtNome05,
-                                      ui.txtNome06, ui.txtNome07, ui.txtNome08, ui.txtNome09, ui.txtNome10};
-    const QLineEdit* const descriptions[] = {
-        ui.txtDescrizione01, ui.txtDescrizione02, ui.txtDescrizione03, ui.txtDescrizione04, ui.txtDescrizione05,
-        ui.txtDescrizione06, ui.txtDescrizione07, ui.txtDescrizione08, ui.txtDescrizione09, ui.txtDescrizione10};
-    const QLineEdit* const prices[] = {ui.txtPrezzo01, ui.txtPrezzo02, ui.txtPrezzo03, ui.txtPrezzo04,
-                                       ui.txtPrezzo05, ui.txtPrezzo06, ui.txtPrezzo07, ui.txtPrezzo08,
-                                       ui.txtPrezzo09, ui.txtPrezzo10};
+    const QList<TfrmMenu::DishRow> rows = TfrmMenu::dishRows(ui);
     for (int row = 0; row < MenuSheet::kDishes; ++row)
-        card.dishes[row] = {names[row]->text(), descriptions[row]->text(), prices[row]->text()};
+        card.dishes[row] = {rows.at(row).nome->text(), rows.at(row).descrizione->text(), rows.at(row).prezzo->text()};
     return card;
 }
 
