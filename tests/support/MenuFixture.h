@@ -2,7 +2,7 @@
 // The menu archive window in a fresh program folder, and small menu archives.
 // Include the window's generated form header (ui_TfrmMenu.h) before this one: the test
 // target generates it, the support library cannot.
-#include "support/Fakes.h"
+#include "support/ArchiveWindowFixture.h"
 
 #include "core/MenuRecord.h"
 #include "menus/Menu.h"
@@ -40,30 +40,7 @@ inline QByteArray menuAt(const QByteArray& file, qint64 position)
 }
 
 // The window as start-up makes it (frmMenu), hidden, in a fresh program folder.
-class MenuFixture {
+class MenuFixture : public ArchiveWindowFixture<TfrmMenu, frmMenu> {
 public:
-    MenuFixture()
-    {
-        frmMenu = new TfrmMenu;
-        frmMenu->setObjectName(QStringLiteral("frmMenu"));
-    }
-    ~MenuFixture()
-    {
-        delete frmMenu;
-        frmMenu = nullptr;
-    }
-
-    SeamsFixture seams;
-    TfrmMenu* window() const { return frmMenu; }
-    Ui::TfrmMenu& ui() const { return *frmMenu->ui; }
-
-    QString archivePath() const { return seams.path(QStringLiteral("Menu.pro")); }
-    QByteArray archive() const { return readFile(archivePath()); }
-    bool writeArchive(const QList<QByteArray>& records, const QByteArray& tail = {}) const
-    {
-        QByteArray bytes;
-        for (const QByteArray& r : records)
-            bytes += r;
-        return writeFile(archivePath(), bytes + tail);
-    }
+    MenuFixture() : ArchiveWindowFixture(QStringLiteral("frmMenu"), QStringLiteral("Menu.pro")) {}
 };

@@ -2,7 +2,7 @@
 // The recipe archive window in a fresh program folder, and small recipe archives.
 // Include the window's generated form header (ui_TfrmRicette.h) before this one: the test
 // target generates it, the support library cannot.
-#include "support/Fakes.h"
+#include "support/ArchiveWindowFixture.h"
 
 #include "core/RecipeRecord.h"
 #include "recipes/Ricette.h"
@@ -50,32 +50,9 @@ inline QImage plainImage(const QSize& size, const QColor& colour)
 }
 
 // The window as start-up makes it (frmRicette), hidden, in a fresh program folder.
-class RecipeFixture {
+class RecipeFixture : public ArchiveWindowFixture<TfrmRicette, frmRicette> {
 public:
-    RecipeFixture()
-    {
-        frmRicette = new TfrmRicette;
-        frmRicette->setObjectName(QStringLiteral("frmRicette"));
-    }
-    ~RecipeFixture()
-    {
-        delete frmRicette;
-        frmRicette = nullptr;
-    }
-
-    SeamsFixture seams;
-    TfrmRicette* window() const { return frmRicette; }
-    Ui::TfrmRicette& ui() const { return *frmRicette->ui; }
-
-    QString archivePath() const { return seams.path(QStringLiteral("Ricettario.pro")); }
-    QByteArray archive() const { return readFile(archivePath()); }
-    bool writeArchive(const QList<QByteArray>& records, const QByteArray& tail = {}) const
-    {
-        QByteArray bytes;
-        for (const QByteArray& r : records)
-            bytes += r;
-        return writeFile(archivePath(), bytes + tail);
-    }
+    RecipeFixture() : ArchiveWindowFixture(QStringLiteral("frmRicette"), QStringLiteral("Ricettario.pro")) {}
     QString photoFile(qint64 position) const { return seams.path(QStringLiteral("%1.jpg").arg(position)); }
 
     QString position() const { return ui().lblPosizione->text(); }
