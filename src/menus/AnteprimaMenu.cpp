@@ -1,7 +1,7 @@
 #include "AnteprimaMenu.h"
 #include "ui_TfrmAnteprimaMenu.h"
 
-#include "ui/Seams.h"
+#include "ui/ReportPrinting.h"
 
 TfrmAnteprimaMenu* frmAnteprimaMenu = nullptr;
 
@@ -14,7 +14,7 @@ TfrmAnteprimaMenu::TfrmAnteprimaMenu(QWidget* parent)
 
 TfrmAnteprimaMenu::~TfrmAnteprimaMenu() = default;
 
-void TfrmAnteprimaMenu::output(const Printable& sheet)
+bool TfrmAnteprimaMenu::output(const Report::Template& sheet)
 {
-    Seams::printing().preview(this, sheet);
+    return ReportPrinting::preview(this, sheet);
 }

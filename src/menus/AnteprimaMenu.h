@@ -16,7 +16,7 @@ public:
     std::unique_ptr<Ui::TfrmAnteprimaMenu> ui;
 
 protected:
-    void output(const Printable& sheet) override;
+    bool output(const Report::Template& sheet) override;
 };
 
 extern TfrmAnteprimaMenu* frmAnteprimaMenu;

@@ -2,10 +2,8 @@
 
 #include "core/Formats.h"
 #include "core/MenuSheet.h"
-#include "core/ReportRenderer.h"
 #include "menus/Menu.h"
 #include "ui/Look.h"
-#include "ui/Seams.h"
 #include "ui_TfrmMenu.h"
 
 #include <QKeyEvent>
@@ -57,16 +55,11 @@ void MenuSheetWindow::btnAnnullaClick()
 
 void MenuSheetWindow::btnStampaClick()
 {
-    // A failing printer or report must not end the program: the user is told and the
-    // window stays open, to try again or to leave with Annulla.
-    try {
-        MenuSheet::fill(repDocumento, cardOf(*frmMenu));
-        output(Report::Document(repDocumento));
-    } catch (...) {
-        Seams::prompter().message(this, Seams::MessageKind::Error, Report::printFailureMessage());
-        return;
-    }
-    close();
+    MenuSheet::fill(repDocumento, cardOf(*frmMenu));
+    // A failing printer or report leaves the window open, to try again or to leave with
+    // Annulla.
+    if (output(repDocumento))
+        close();
 }
 
 void MenuSheetWindow::keyPressEvent(QKeyEvent* event)

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 
-class Printable;
 class QPushButton;
 class QWidget;
 
@@ -23,8 +22,9 @@ protected:
     explicit MenuSheetWindow(QWidget* parent);
     // After setupUi: the look and the buttons of the window's own form.
     void setUp(QWidget* sfondo, QWidget* separa, QPushButton* annulla, QPushButton* stampa);
-    // The last step: the print dialog and the printer, or the preview.
-    virtual void output(const Printable& sheet) = 0;
+    // The last step: the print dialog and the printer, or the preview. False when it
+    // failed (the user has been told).
+    virtual bool output(const Report::Template& sheet) = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,7 +1,7 @@
 #include "StampaMenu.h"
 #include "ui_TfrmStampaMenu.h"
 
-#include "ui/Seams.h"
+#include "ui/ReportPrinting.h"
 
 TfrmStampaMenu* frmStampaMenu = nullptr;
 
@@ -13,7 +13,7 @@ TfrmStampaMenu::TfrmStampaMenu(QWidget* parent) : MenuSheetWindow(parent), ui(st
 
 TfrmStampaMenu::~TfrmStampaMenu() = default;
 
-void TfrmStampaMenu::output(const Printable& sheet)
+bool TfrmStampaMenu::output(const Report::Template& sheet)
 {
-    Seams::printing().print(this, sheet);
+    return ReportPrinting::print(this, sheet);
 }
