@@ -6,6 +6,7 @@
 #include "TextRules.h"
 
 #include <algorithm>
+#include <numeric>
 
 QString LeftStr(const QString& text, quint16 n)
 {
@@ -123,9 +124,12 @@ int compare(const QString& a, const QString& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-void sort(QStringList& lines)
+QList<qsizetype> order(const QStringList& lines)
 {
-    std::stable_sort(lines.begin(), lines.end(), less);
+    QList<qsizetype> out(lines.size());
+    std::iota(out.begin(), out.end(), 0);
+    std::stable_sort(out.begin(), out.end(), [&](qsizetype a, qsizetype b) { return less(lines.at(a), lines.at(b)); });
+    return out;
 }
 
 } // namespace ListLine

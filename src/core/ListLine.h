@@ -63,7 +63,8 @@ QString menuListLine(const char* record);
 // A-Z; a line that begins a longer one comes first.
 int compare(const QString& a, const QString& b);
 inline bool less(const QString& a, const QString& b) { return compare(a, b) < 0; }
-// Sorts the lines into list order; lines that compare equal keep the order they came in.
-void sort(QStringList& lines);
+// The indexes of the lines in list order; lines that compare equal keep the order they
+// came in.
+QList<qsizetype> order(const QStringList& lines);
 
 } // namespace ListLine

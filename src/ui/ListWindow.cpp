@@ -16,9 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-#include <numeric>
-
 namespace {
 
 constexpr int kItemWidth = 1600;
@@ -155,10 +152,7 @@ int ListWindow::selectedIndex() const
 void ListWindow::addLines(const QStringList& lines, const QList<qint64>& positions)
 {
     Q_ASSERT(lines.size() == positions.size());
-    QList<qsizetype> order(lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return ListLine::less(lines.at(a), lines.at(b)); });
+    const QList<qsizetype> order = ListLine::order(lines);
     QListWidget* list = m_c.lstRecords;
     const QFont font = listFont();
     list->setUpdatesEnabled(false);

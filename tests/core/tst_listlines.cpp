@@ -126,8 +126,10 @@ void TestListLines::order()
 
 void TestListLines::sortKeepsEqualLinesInArrivalOrder()
 {
-    QStringList lines = {"_fine", "zuppa", "Pasta al forno", "PASTA", "pasta", "arrosto"};
-    ListLine::sort(lines);
+    const QStringList arrived = {"_fine", "zuppa", "Pasta al forno", "PASTA", "pasta", "arrosto"};
+    QStringList lines;
+    for (qsizetype i : ListLine::order(arrived))
+        lines << arrived.at(i);
     QCOMPARE(lines, QStringList({"arrosto", "PASTA", "pasta", "Pasta al forno", "zuppa", "_fine"}));
 }
 
