@@ -50,11 +50,6 @@ const QString kPhotoNotSaved = QStringLiteral("Attenzione: non è stato possibil
 constexpr int kMemoLimit = RecipeRecord::capacity(RecipeRecord::Ingredienti);
 static_assert(kMemoLimit == RecipeRecord::capacity(RecipeRecord::Preparazione));
 
-QString archivePath()
-{
-    return Seams::programFolder() + QLatin1String(RecipeRecord::kFileName);
-}
-
 // Which control of the card shows which field, in record order; exactly one of the three
 // controls is set.
 struct Binding {
