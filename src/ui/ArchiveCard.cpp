@@ -1,5 +1,6 @@
 #include "ArchiveCard.h"
 
+#include "core/ListSearch.h"
 #include "core/RecordFile.h"
 #include "core/TextRules.h"
 
@@ -28,8 +29,6 @@ qint64 cardPosition(const Card& card)
     return position;
 }
 
-} // namespace
-
 QString emptyArchiveNotice() { return QStringLiteral("L'archivio non contiene nessuna scheda."); }
 QString updateNotice()
 {
@@ -46,12 +45,10 @@ QString duplicateNotice()
     return QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.") + kJoin
         + QStringLiteral("Al termine premere Salva per inserire la scheda in archivio.");
 }
-QString accessError()
-{
-    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.") + kJoin
-        + QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
-                         "programma.");
-}
+// The same words as the list windows use when the archive fails them.
+QString accessError() { return ListSearch::archiveAccessError(); }
+
+} // namespace
 
 void navigate(const Card& card, ArchiveNavigation::Command command)
 {

@@ -45,12 +45,4 @@ void navigate(const Card& card, ArchiveNavigation::Command command);
 void save(const Card& card);
 void duplicate(const Card& card);
 
-// The messages of the archive windows.
-QString emptyArchiveNotice();
-QString updateNotice();
-QString insertNotice();
-QString duplicateRefusal();
-QString duplicateNotice();
-QString accessError();
-
 } // namespace ArchiveCard
