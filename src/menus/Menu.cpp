@@ -282,45 +282,39 @@ QByteArray TfrmMenu::cardRecord() const
     return record;
 }
 
-namespace {
-
-// The menu card as the shared card commands see it.
-ArchiveCard::Card menuCard(TfrmMenu* w, const std::function<QByteArray()>& record)
+ArchiveCard::Card TfrmMenu::card()
 {
-    Ui::TfrmMenu& ui = *w->ui;
-    ArchiveCard::Card card;
-    card.window = w;
-    card.fileName = QString::fromLatin1(MenuRecord::kFileName);
-    card.recordSize = MenuRecord::kSize;
-    card.lblPosizione = ui.lblPosizione;
-    card.title = ui.txtTitolo;
-    card.missingTitle = kMissingTitle;
-    card.record = record;
-    card.show = [w](const QByteArray& r, qint64 position) { w->showRecord(r, position); };
-    card.saveFailure = Seams::MessageKind::Error;
+    ArchiveCard::Card c;
+    c.window = this;
+    c.fileName = QString::fromLatin1(MenuRecord::kFileName);
+    c.recordSize = MenuRecord::kSize;
+    c.lblPosizione = ui->lblPosizione;
+    c.title = ui->txtTitolo;
+    c.missingTitle = kMissingTitle;
+    c.record = [this] { return cardRecord(); };
+    c.show = [this](const QByteArray& r, qint64 position) { showRecord(r, position); };
+    c.saveFailure = Seams::MessageKind::Error;
     // A copy starts unflagged, and the archive is opened (and created when missing) so
     // that the user learns at once when it cannot be reached.
-    card.prepareDuplicate = [w] { w->ui->chkSegnalato->setChecked(false); };
-    card.duplicateTouchesFile = true;
-    card.duplicateFailure = Seams::MessageKind::Warning;
-    return card;
+    c.prepareDuplicate = [this] { ui->chkSegnalato->setChecked(false); };
+    c.duplicateTouchesFile = true;
+    c.duplicateFailure = Seams::MessageKind::Warning;
+    return c;
 }
 
-} // namespace
-
-void TfrmMenu::cmdPrimoClick() { ArchiveCard::navigate(menuCard(this, {}), ArchiveNavigation::Command::First); }
-void TfrmMenu::cmdIndietroClick() { ArchiveCard::navigate(menuCard(this, {}), ArchiveNavigation::Command::Previous); }
-void TfrmMenu::cmdAvantiClick() { ArchiveCard::navigate(menuCard(this, {}), ArchiveNavigation::Command::Next); }
-void TfrmMenu::cmdUltimoClick() { ArchiveCard::navigate(menuCard(this, {}), ArchiveNavigation::Command::Last); }
+void TfrmMenu::cmdPrimoClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::First); }
+void TfrmMenu::cmdIndietroClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::Previous); }
+void TfrmMenu::cmdAvantiClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::Next); }
+void TfrmMenu::cmdUltimoClick() { ArchiveCard::navigate(card(), ArchiveNavigation::Command::Last); }
 
 void TfrmMenu::cmdSalvaClick()
 {
-    ArchiveCard::save(menuCard(this, [this] { return cardRecord(); }));
+    ArchiveCard::save(card());
 }
 
 void TfrmMenu::cmdDuplicaClick()
 {
-    ArchiveCard::duplicate(menuCard(this, {}));
+    ArchiveCard::duplicate(card());
 }
 
 void TfrmMenu::cmdTrovaClick()
@@ -338,7 +332,7 @@ void TfrmMenu::cmdSegnalatiClick()
     delete w;
 }
 
-// The menu sheet print and preview and the menu export open from here once they exist.
+// The menu export opens from here once it exists.
 void TfrmMenu::cmdStampaClick()
 {
     auto* w = new TfrmStampaMenu(this);

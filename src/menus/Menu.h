@@ -8,7 +8,7 @@
 class PictureButton;
 class QLineEdit;
 namespace Ui { class TfrmMenu; }
-namespace ArchiveNavigation { enum class Command; }
+namespace ArchiveCard { struct Card; }
 
 // The menu archive window: one menu card at a time (title, season, cover charge, warnings,
 // ten dish rows, allergens, footnotes and the flag), created, browsed, duplicated and
@@ -82,7 +82,7 @@ private:
     void FormCreate();
     void impPietanzaClick(int row);
     QByteArray cardRecord() const;
-
+    ArchiveCard::Card card(); // the card as the shared card commands see it
 };
 
 extern TfrmMenu* frmMenu;
