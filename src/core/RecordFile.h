@@ -21,8 +21,9 @@ public:
 // Opening creates a missing file empty (never empties an existing one) and takes an
 // exclusive advisory lock, so that two copies of the program sharing a folder never
 // interleave their appends: flock, or where the file system refuses it a POSIX record
-// lock (fcntl); where it refuses both, the action goes on without a lock. A trailing fragment shorter than a record is not counted, and the next
-// append lands on it. Every failure throws ArchiveError.
+// lock (fcntl); where it refuses both, the action goes on without a lock. A trailing
+// fragment shorter than a record is not counted, and the next append lands on it. Every
+// failure throws ArchiveError.
 class RecordFile {
 public:
     RecordFile(const QString& path, int recordSize);

@@ -39,9 +39,9 @@ struct Loaded {
 Loaded load(const QString& path);
 
 // Writes a photo file so that a failure leaves any earlier file at `path` whole
-// (SafeFile::write).
-// `fileBytes`, when given, are written as they are (a photo that came unchanged from its
-// file is never encoded again); otherwise the image is encoded as JPEG. False on failure.
+// (SafeFile::write). `fileBytes`, when given, are written as they are (a photo that came
+// unchanged from its file is never encoded again); otherwise the image is encoded as
+// JPEG. False on failure.
 bool save(const QString& path, const QImage& image, const QByteArray& fileBytes = {});
 
 } // namespace Photo

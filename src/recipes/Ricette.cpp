@@ -31,7 +31,6 @@
 #include <QScreen>
 #include <QShowEvent>
 
-
 TfrmRicette* frmRicette = nullptr;
 
 namespace {

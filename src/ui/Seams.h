@@ -58,8 +58,7 @@ public:
 // paper orientation (the dialogs offer the other one), in full-page mode so that the
 // document keeps its own margins whatever the printer's hardware margins, with the
 // dialog's page range and page order and as many copies as the printer does not make
-// itself. Throws
-// std::exception when the printer refuses or rendering fails.
+// itself. Throws std::exception when the printer refuses or rendering fails.
 void printOn(QPrinter& printer, const Printable& document);
 
 // The default camera. Frames arrive on the user-interface thread, newest only.
