@@ -234,15 +234,8 @@ void TfrmMenu::subNuovoRecord()
     if (!frmMenu)
         return;
     Ui::TfrmMenu& ui = *frmMenu->ui;
-    for (QLineEdit* e : {ui.txtTitolo, ui.txtStagione, ui.txtCoperto, ui.txtAvvertenze, ui.txtAllergeni, ui.txtNote})
+    for (QLineEdit* e : edits(ui))
         e->clear();
-    const QList<DishRow> rows = dishRows(ui);
-    for (const DishRow& r : rows)
-        r.nome->clear();
-    for (const DishRow& r : rows)
-        r.descrizione->clear();
-    for (const DishRow& r : rows)
-        r.prezzo->clear();
     ui.chkSegnalato->setChecked(false);
     ui.lblPosizione->clear();
     ui.txtTitolo->setFocus();
