@@ -379,11 +379,11 @@ private slots:
         QCOMPARE(call.title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
         const QStringList types = call.filter.split(QStringLiteral(";;"));
         QCOMPARE(types.size(), 2);
-        for (const QString& pattern : {"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"})
-            QVERIFY2(types[0].startsWith(QLatin1String("Immagine JPEG (")) && types[0].contains(pattern),
+        for (const char* pattern : {"*.jpg", "*.jpeg", "*.JPG", "*.JPEG"})
+            QVERIFY2(types[0].startsWith(QLatin1String("Immagine JPEG (")) && types[0].contains(QLatin1String(pattern)),
                      qPrintable(types[0]));
-        for (const QString& pattern : {"*.bmp", "*.BMP"})
-            QVERIFY2(types[1].startsWith(QLatin1String("Immagine Bitmap (")) && types[1].contains(pattern),
+        for (const char* pattern : {"*.bmp", "*.BMP"})
+            QVERIFY2(types[1].startsWith(QLatin1String("Immagine Bitmap (")) && types[1].contains(QLatin1String(pattern)),
                      qPrintable(types[1]));
     }
 
