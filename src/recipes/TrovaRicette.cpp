@@ -63,7 +63,7 @@ void TfrmTrovaRicette::recipeLoad(const char* record, qint64 position)
 
 void TfrmTrovaRicette::loadByCallerTag(const char* record, qint64 position)
 {
-    // The caller tag is read anew for every matching record.
+    // The caller tag, read when the chosen record is loaded, says where it goes.
     const QString tag = TextRules::trim(ui->lblMemory->text());
     if (tag == QLatin1String("ricette"))
         recipeLoad(record, position);
