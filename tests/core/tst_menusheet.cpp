@@ -5,7 +5,6 @@
 #include "core/ReportRenderer.h"
 #include "support/PdfText.h"
 
-#include <QPdfWriter>
 #include <QtTest>
 
 #include <cmath>
@@ -14,14 +13,6 @@ namespace {
 
 constexpr double kMm = PdfText::kPointsPerMm;
 constexpr double kGap = 2 / Report::kUnitsPerMm; // text to the object's side, mm
-
-void renderPdf(const Report::Template& t, const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setPageLayout(t.page);
-    Report::Document(t).render(writer);
-}
 
 // Runs of equal format, written "{b}Pasta{} al sugo": b bold, i italic, u underline,
 // s strike-through, ^ superscript, _ subscript, #rrggbb colour.
@@ -130,7 +121,7 @@ void TestMenuSheet::initTestCase()
     Report::Template sheet = MenuSheet::design();
     MenuSheet::fill(sheet, fullCard());
     m_fullPdf = m_dir.filePath(QStringLiteral("full.pdf"));
-    renderPdf(sheet, m_fullPdf);
+    PdfText::render(sheet, m_fullPdf);
     m_fullPage = PdfText::page(m_fullPdf, 0, 100);
 }
 
@@ -244,7 +235,7 @@ void TestMenuSheet::valuesOnlyWhenGiven()
     QCOMPARE(sheet.memo("txtCoperto").text,
              coverLine.isEmpty() ? QString() : QStringLiteral("Coperto:  € ") + TextRules::trim(cover));
     const QString pdf = m_dir.filePath(QStringLiteral("values.pdf"));
-    renderPdf(sheet, pdf);
+    PdfText::render(sheet, pdf);
 
     QStringList printed;
     double priceRight = 0;
@@ -293,7 +284,7 @@ void TestMenuSheet::oneLineCut()
     sheet.memo(memo).text = QStringLiteral("Lunghissimo testo che non entra nella riga ").repeated(5)
                           + QStringLiteral("FINE");
     const QString pdf = m_dir.filePath(QStringLiteral("cut-%1.pdf").arg(memo));
-    renderPdf(sheet, pdf);
+    PdfText::render(sheet, pdf);
 
     // One line, none wrapped below; its end is cut off.
     const QList<PdfLine> lines = PdfText::lines(pdf);
@@ -322,7 +313,7 @@ void TestMenuSheet::markupPrinted()
     MenuSheet::fill(sheet, card);
     dropPictures(sheet);
     const QString pdf = m_dir.filePath(QStringLiteral("markup.pdf"));
-    renderPdf(sheet, pdf);
+    PdfText::render(sheet, pdf);
 
     QStringList printed;
     for (const PdfLine& l : PdfText::lines(pdf))

@@ -29,14 +29,6 @@ QStringList numberedLines(int n)
     return lines;
 }
 
-void renderPdf(const Report::Template& t, const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setPageLayout(t.page);
-    Report::Document(t).render(writer);
-}
-
 // One page of objects on A4 portrait with 10 mm margins.
 Report::Template sampleTemplate()
 {
@@ -114,7 +106,7 @@ void TestReport::initTestCase()
     if (!PdfText::available())
         return;
     m_samplePdf = m_dir.filePath(QStringLiteral("sample.pdf"));
-    renderPdf(sampleTemplate(), m_samplePdf);
+    PdfText::render(sampleTemplate(), m_samplePdf);
     m_samplePage = PdfText::page(m_samplePdf, 0, 100);
 }
 
@@ -213,7 +205,7 @@ void TestReport::listReportPdf()
     };
     ListReport::fill(t, QStringLiteral("Riepilogo ricette in archivio"), lines, kDate);
     const QString pdf = m_dir.filePath(QStringLiteral("list.pdf"));
-    renderPdf(t, pdf);
+    PdfText::render(t, pdf);
 
     QCOMPARE(PdfText::pageCount(pdf), 1);
     const QList<PdfLine> printed = PdfText::lines(pdf);
@@ -251,7 +243,7 @@ void TestReport::listReportPageBreakPdf()
     Report::Template t = ListReport::makeTemplate();
     ListReport::fill(t, QStringLiteral("Riepilogo"), numberedLines(60), kDate);
     const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
-    renderPdf(t, pdf);
+    PdfText::render(t, pdf);
 
     QCOMPARE(PdfText::pageCount(pdf), 2);
     const QList<PdfLine> printed = PdfText::lines(pdf);

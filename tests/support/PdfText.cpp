@@ -1,5 +1,8 @@
 #include "PdfText.h"
 
+#include "core/ReportRenderer.h"
+
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -32,6 +35,14 @@ QString unescape(const QString& s)
 }
 
 } // namespace
+
+void render(const Report::Template& report, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageLayout(report.page);
+    Report::Document(report).render(writer);
+}
 
 bool available()
 {

@@ -1,5 +1,8 @@
 #pragma once
-// Reads a rendered PDF back with the poppler tools (pdftotext, pdftoppm), when present.
+// Renders a report into a PDF, and reads a rendered PDF back with the poppler tools
+// (pdftotext, pdftoppm), when present.
+#include "core/ReportTemplate.h"
+
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -19,6 +22,9 @@ struct PdfLine {
 };
 
 namespace PdfText {
+
+// The report rendered at 300 dpi on its own page layout into a PDF at `path`.
+void render(const Report::Template& report, const QString& path);
 
 // Whether pdftotext and pdftoppm can be run; tests QSKIP without them.
 bool available();
