@@ -67,7 +67,6 @@ void setBytes(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * recordSize(int(state.range(1))));
 }
 
-// The line of a record in the middle of the file, as the list would show it.
 void BM_SequentialRead(benchmark::State& state)
 {
     const QString path = archive(state);
