@@ -1,5 +1,6 @@
 #include "Ricette.h"
 #include "ui_TfrmAllegaCartella.h"
+#include "ui_TfrmCreaRTF.h"
 #include "ui_TfrmGuida.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmTrovaRicette.h"
@@ -11,6 +12,7 @@
 #include "core/RecordFile.h"
 #include "core/TextRules.h"
 #include "recipes/AllegaCartella.h"
+#include "recipes/CreaRTF.h"
 #include "recipes/MemoText.h"
 #include "recipes/Photo.h"
 #include "recipes/RicetteSegnalate.h"
@@ -359,7 +361,14 @@ void TfrmRicette::cmdStampaClick()
     w->exec();
     delete w;
 }
-void TfrmRicette::cmdWordClick() {}
+void TfrmRicette::cmdWordClick()
+{
+    auto* w = new TfrmCreaRTF(this);
+    w->ui->lblMemory->setText(QStringLiteral("ricette"));
+    w->exec();
+    delete w;
+}
+
 void TfrmRicette::cmdEsportaClick() {}
 
 void TfrmRicette::cmdFileClick()

@@ -8,6 +8,7 @@
 #include "shell/Password.h"
 #include "shell/Splash.h"
 #include "recipes/AllegaCartella.h"
+#include "recipes/CreaRTF.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/StampaRicette.h"
@@ -63,7 +64,7 @@ void createWindows()
     frmAllegaCartella = new TfrmAllegaCartella;
     // [11 recipe export window]
     frmStampaRicette = new TfrmStampaRicette;
-    // [13 RTF export window]
+    frmCreaRTF = new TfrmCreaRTF;
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
     frmTrovaRicette = new TfrmTrovaRicette;
     frmMenu = new TfrmMenu;
