@@ -1,0 +1,97 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+// The spreadsheet export of an archive: every record in a grid of text cells, written on
+// request as one HTML table behind the office spreadsheet header, in Windows-1252. What
+// differs between the two archives is a table of columns and a few names; the grid, its
+// loading and the file are written once, here.
+namespace Spreadsheet {
+
+// One column of the grid. The first column of every sheet shows the record position and
+// never reaches the file.
+struct Column {
+    QString name;       // of the grid column (colNome)
+    QString gridHeader;
+    int gridWidth;
+    bool readOnly;
+    int field;          // of the archive's record; kPosition for the record position
+    QString exportHeader;
+    int exportWidth;
+};
+constexpr int kPosition = -1;
+
+struct Sheet {
+    QString archiveFileName; // in the program folder
+    int recordSize;
+    // The stored bytes of a field, untrimmed.
+    std::string_view (*rawText)(const char* record, int field);
+    QString worksheetName;
+    QString exportFileName; // in the program folder
+    QList<Column> columns;
+};
+const Sheet& recipeSheet();
+const Sheet& menuSheet();
+
+// The rows shown when the archive holds no record, all of their cells empty.
+constexpr int kDesignRows = 10;
+
+// The cells of the grid. A cell read from the archive is kept as its trimmed bytes in the
+// archive's code page and decoded only when it is shown, so that a large archive costs
+// little memory and time; what the user types into a cell replaces it and lives here only.
+class Grid {
+public:
+    explicit Grid(const Sheet& sheet);
+
+    const Sheet& sheet() const { return *m_sheet; }
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return int(m_sheet->columns.size()); }
+
+    // Empties the grid to `rows` rows of empty cells without record positions.
+    void reset(int rows);
+    // Fills the next row not yet filled with the record's fields; its position is the
+    // row's number.
+    void fillNext(const char* record);
+    // How many rows hold a record.
+    int filledRows() const { return m_filled; }
+
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString& text);
+
+    // The cell as it goes into the file: trimmed, in the code page, with "&", "<" and ">"
+    // written as entities, so that no cell text can break the table.
+    void appendCell(QByteArray& out, int row, int column) const;
+
+private:
+    qsizetype cellIndex(int row, int column) const { return qsizetype(row) * m_fields + column - 1; }
+    std::string_view stored(int row, int column) const;
+
+    const Sheet* m_sheet;
+    int m_fields; // the columns after the position
+    int m_rows = 0;
+    int m_filled = 0;
+    QByteArray m_bytes;            // the stored cells of the filled rows, one after another
+    std::vector<qsizetype> m_ends; // where each stored cell ends in m_bytes
+    QHash<qsizetype, QString> m_typed;
+};
+
+// Fills `grid` from the archive at `path`: opened (created empty when missing), locked,
+// read in file order and closed. With no record the grid gets its design rows; otherwise
+// one row per record. Throws ArchiveError when the archive cannot be opened or read; the
+// rows read before the failure keep their texts, the rest stay empty.
+void load(const QString& path, Grid& grid);
+
+// The whole export file for the grid as it stands.
+QByteArray document(const Grid& grid);
+
+// The messages of the export.
+QString exportQuestion();
+QString exportDone();
+QString exportFailure();
+
+} // namespace Spreadsheet

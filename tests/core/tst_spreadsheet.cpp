@@ -1,0 +1,435 @@
+// The spreadsheet export file of both archives: the grid loaded from the archive, the file
+// byte for byte, typed cells, texts that would break the table, and the file read back by
+// the office suite.
+#include "core/Cp1252.h"
+#include "core/MenuRecord.h"
+#include "core/RecipeRecord.h"
+#include "core/RecordFile.h"
+#include "core/Spreadsheet.h"
+#include "core/SpreadsheetModel.h"
+#include "support/Fakes.h"
+#include "support/OfficeConvert.h"
+
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+// The header of every export file, up to the worksheet name.
+const QByteArray kOpening =
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+    "xmlns=\"http://www.w3.org/TR/REC-html40\"><head>"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+    "<!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>";
+// From the worksheet name to the table.
+const QByteArray kOptions =
+    "<x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number><x:ActiveRow>3</x:ActiveRow>"
+    "</x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
+    "<x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet></x:ExcelWorksheets>"
+    "</x:ExcelWorkbook></xml><![endif]--></head><body><table x:str>";
+const QByteArray kClosing = "</table></body></html>";
+
+#define HEAD(width, text) "<td style=\"text-align: left; font-weight: bold;\" width=" #width ">" text "</td>"
+const QByteArray kRecipeHeader =
+    "<x:Name>Archivio Ricette</x:Name>" + kOptions + "<tr>" HEAD(300, "Nome ricetta") HEAD(250, "Portata")
+    HEAD(250, "Nazionalit\xE0") HEAD(250, "Difficolt\xE0") HEAD(250, "Vino o bevanda abbinata")
+    HEAD(200, "Tempo occorrente") HEAD(200, "Calorie") HEAD(350, "Descrizione per menu")
+    HEAD(200, "Prezzo porzione") HEAD(250, "Fonte ricetta") HEAD(350, "Servizio in tavola") HEAD(350, "Note")
+    HEAD(150, "Segnalata") "</tr>";
+const QByteArray kMenuHeader =
+    "<x:Name>Riepilogo Menu</x:Name>" + kOptions + "<tr>" HEAD(250, "Titolo menu") HEAD(250, "Stagione")
+    HEAD(300, "Avvertenze") HEAD(250, "Nome pietanza 1") HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 2")
+    HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 3") HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 4")
+    HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 5") HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 6")
+    HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 7") HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 8")
+    HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 9") HEAD(200, "Prezzo") HEAD(250, "Nome pietanza 10")
+    HEAD(200, "Prezzo") HEAD(300, "Indicazioni su allergeni") HEAD(300, "Note a pi\xE8 pagina") "</tr>";
+#undef HEAD
+
+QByteArray cell(const QByteArray& text)
+{
+    return "<td style=\"text-align: left;\">" + text + "</td>";
+}
+
+QByteArray row(const QList<QByteArray>& cells)
+{
+    QByteArray out = "<tr>";
+    for (const QByteArray& c : cells)
+        out += cell(c);
+    return out + "</tr>";
+}
+
+QByteArray emptyRows(int rows, int cells)
+{
+    QByteArray out;
+    for (int r = 0; r < rows; ++r)
+        out += row(QList<QByteArray>(cells));
+    return out;
+}
+
+// A recipe with hostile texts: blanks at the ends, the three characters of markup, the
+// euro sign and an accented letter; the ingredients and the preparation never show.
+QByteArray hostileRecipe()
+{
+    using namespace RecipeRecord;
+    QByteArray r = emptyRecord();
+    setText(r, Nome, QStringLiteral("  Risotto <al> limone & pepe \t"));
+    setText(r, Portata, QStringLiteral("Primo"));
+    setText(r, Nazionalita, QStringLiteral("Italiana"));
+    setText(r, Difficolta, QStringLiteral("Facile"));
+    setText(r, Vino, QStringLiteral("Soave \"classico\""));
+    setText(r, Tempo, QStringLiteral("30 min"));
+    setText(r, Calorie, QStringLiteral("420"));
+    setText(r, Ingredienti, QStringLiteral("Riso\r\nLimone"));
+    setText(r, Preparazione, QStringLiteral("Tostare il riso."));
+    setText(r, Descrizione, QStringLiteral("Cremoso, al profumo di limone"));
+    setText(r, Prezzo, QStringLiteral("12,50 \u20AC"));
+    setText(r, Fonte, QStringLiteral("Nonna"));
+    setText(r, Servizio, QStringLiteral("Piatto fondo caldo"));
+    setText(r, Note, QStringLiteral("S\u00EC, con scorza"));
+    setText(r, File01, QStringLiteral("/tmp/foto.jpg"));
+    setFlag(r, true);
+    return r;
+}
+
+QByteArray plainRecipe()
+{
+    QByteArray r = RecipeRecord::emptyRecord();
+    RecipeRecord::setText(r, RecipeRecord::Nome, QStringLiteral("Tiramisu"));
+    RecipeRecord::setFlag(r, false);
+    return r;
+}
+
+const QByteArray kHostileRecipeRow =
+    row({"Risotto &lt;al&gt; limone &amp; pepe", "Primo", "Italiana", "Facile", "Soave \"classico\"", "30 min",
+         "420", "Cremoso, al profumo di limone", "12,50 \x80", "Nonna", "Piatto fondo caldo", "S\xEC, con scorza",
+         "S\xEC"});
+const QByteArray kPlainRecipeRow = row({"Tiramisu", "", "", "", "", "", "", "", "", "", "", "", "No"});
+
+// A menu whose dish row 3 is empty; the cover charge, the descriptions and the flag never show.
+QByteArray hostileMenu()
+{
+    using namespace MenuRecord;
+    QByteArray r = emptyRecord();
+    setText(r, Titolo, QStringLiteral("Cena <d'estate> & amici"));
+    setText(r, Stagione, QStringLiteral("Estate"));
+    setText(r, Coperto, QStringLiteral("2,00 \u20AC"));
+    setText(r, Avvertenze, QStringLiteral("Pi\u00F9 piccante > meno"));
+    for (int dish = 1; dish <= kDishRows; ++dish) {
+        if (dish == 3)
+            continue;
+        setText(r, nome(dish), QStringLiteral("Piatto %1").arg(dish));
+        setText(r, descrizione(dish), QStringLiteral("Descrizione %1").arg(dish));
+        setText(r, prezzo(dish), QStringLiteral("%1,00 \u20AC").arg(dish));
+    }
+    setText(r, Allergeni, QStringLiteral("Glutine & lattosio"));
+    setText(r, Note, QStringLiteral("Servizio incluso"));
+    setFlag(r, true);
+    return r;
+}
+
+QByteArray hostileMenuRow()
+{
+    QList<QByteArray> cells = {"Cena &lt;d'estate&gt; &amp; amici", "Estate", "Pi\xF9 piccante &gt; meno"};
+    for (int dish = 1; dish <= MenuRecord::kDishRows; ++dish) {
+        if (dish == 3)
+            cells << "" << "";
+        else
+            cells << "Piatto " + QByteArray::number(dish) << QByteArray::number(dish) + ",00 \x80";
+    }
+    cells << "Glutine &amp; lattosio" << "Servizio incluso";
+    return row(cells);
+}
+
+using Records = QList<QByteArray>;
+// A cell typed into the grid: row, column, text.
+struct Typed {
+    int row, column;
+    QString text;
+};
+
+const Spreadsheet::Sheet& sheetOf(const QString& kind)
+{
+    return kind == QLatin1String("menus") ? Spreadsheet::menuSheet() : Spreadsheet::recipeSheet();
+}
+
+// Fails every read after the first `good` ones, as a disk with a bad sector would.
+int g_goodReads = 0;
+ssize_t readFailingLater(int fd, char* data, size_t size, off_t offset)
+{
+    if (g_goodReads-- > 0)
+        return ::pread(fd, data, size, offset);
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Typed)
+
+class TstSpreadsheet : public QObject {
+    Q_OBJECT
+private slots:
+    void document_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QList<Typed>>("typed");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("two recipes, one with hostile texts")
+            << "recipes" << Records{hostileRecipe(), plainRecipe()} << QList<Typed>{}
+            << kOpening + kRecipeHeader + kHostileRecipeRow + kPlainRecipeRow + kClosing;
+        QTest::newRow("no recipe: ten empty rows of 13 cells")
+            << "recipes" << Records{} << QList<Typed>{}
+            << kOpening + kRecipeHeader + emptyRows(10, 13) + kClosing;
+        // What is typed is written trimmed, in the code page ("?" for what it lacks), with
+        // the markup characters as entities; a cell of a read-only column cannot be typed into.
+        QTest::newRow("typed cells")
+            << "recipes" << Records{plainRecipe()}
+            << QList<Typed>{{0, 1, QStringLiteral(" Torta \u03A9 <b> & S\u00EC \u20AC ")},
+                            {0, 3, QStringLiteral("read-only")},
+                            {0, 13, QString()}}
+            << kOpening + kRecipeHeader
+                   + row({"Torta ? &lt;b&gt; &amp; S\xEC \x80", "", "", "", "", "", "", "", "", "", "", "", ""})
+                   + kClosing;
+        QTest::newRow("typed into the empty grid")
+            << "recipes" << Records{} << QList<Typed>{{9, 12, QStringLiteral("ultima")}}
+            << kOpening + kRecipeHeader + emptyRows(9, 13)
+                   + row({"", "", "", "", "", "", "", "", "", "", "", "ultima", ""}) + kClosing;
+        QTest::newRow("two menus, one with hostile texts and dish row 3 empty")
+            << "menus" << Records{hostileMenu(), MenuRecord::emptyRecord()} << QList<Typed>{}
+            << kOpening + kMenuHeader + hostileMenuRow() + emptyRows(1, 25) + kClosing;
+        QTest::newRow("no menu: ten empty rows of 25 cells")
+            << "menus" << Records{} << QList<Typed>{} << kOpening + kMenuHeader + emptyRows(10, 25) + kClosing;
+        QTest::newRow("menu cells typed where the grid allows it")
+            << "menus" << Records{MenuRecord::emptyRecord()}
+            << QList<Typed>{{0, 6, QStringLiteral("Nome due")}, {0, 7, QStringLiteral("read-only")},
+                            {0, 17, QStringLiteral("7 \u20AC")}, {0, 25, QStringLiteral("Fine")}}
+            << kOpening + kMenuHeader
+                   + row({"", "", "", "", "", "Nome due", "", "", "", "", "", "", "", "", "", "", "7 \x80", "", "",
+                          "", "", "", "", "", "Fine"})
+                   + kClosing;
+    }
+
+    void document()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Records, records);
+        QFETCH(QList<Typed>, typed);
+        QFETCH(QByteArray, expected);
+
+        SeamsFixture fx;
+        const Spreadsheet::Sheet& sheet = sheetOf(kind);
+        const QString archive = fx.path(sheet.archiveFileName);
+        if (!records.isEmpty())
+            QVERIFY(writeFile(archive, records.join()));
+        SpreadsheetModel model(sheet);
+        model.load(archive);
+        for (const Typed& t : typed)
+            model.setData(model.index(t.row, t.column), t.text);
+
+        const QByteArray file = Spreadsheet::document(model.grid());
+        QCOMPARE(file, expected);
+        // The archive is read, never written; a missing one is created empty.
+        QCOMPARE(readFile(archive), records.join());
+        QVERIFY(QFileInfo::exists(archive));
+    }
+
+    // What the grid shows: positions and trimmed texts of the records, or the empty design rows.
+    void grid_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("firstRow");
+
+        QTest::newRow("recipes")
+            << "recipes" << Records{hostileRecipe(), plainRecipe(), plainRecipe()} << 3
+            << QStringList{"1", "Risotto <al> limone & pepe", "Primo", "Italiana", "Facile", "Soave \"classico\"",
+                           "30 min", "420", "Cremoso, al profumo di limone", "12,50 \u20AC", "Nonna",
+                           "Piatto fondo caldo", "S\u00EC, con scorza", "S\u00EC"};
+        QTest::newRow("no recipe") << "recipes" << Records{} << 10 << QStringList(14);
+        QTest::newRow("menus") << "menus" << Records{hostileMenu()} << 1
+                               << QStringList{"1", "Cena <d'estate> & amici", "Estate", "Pi\u00F9 piccante > meno",
+                                              "Piatto 1", "1,00 \u20AC", "Piatto 2", "2,00 \u20AC", "", "",
+                                              "Piatto 4", "4,00 \u20AC", "Piatto 5", "5,00 \u20AC", "Piatto 6",
+                                              "6,00 \u20AC", "Piatto 7", "7,00 \u20AC", "Piatto 8", "8,00 \u20AC",
+                                              "Piatto 9", "9,00 \u20AC", "Piatto 10", "10,00 \u20AC",
+                                              "Glutine & lattosio", "Servizio incluso"};
+    }
+
+    void grid()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Records, records);
+        QFETCH(int, rows);
+        QFETCH(QStringList, firstRow);
+
+        SeamsFixture fx;
+        const Spreadsheet::Sheet& sheet = sheetOf(kind);
+        if (!records.isEmpty())
+            QVERIFY(writeFile(fx.path(sheet.archiveFileName), records.join()));
+        SpreadsheetModel model(sheet);
+        model.load(fx.path(sheet.archiveFileName));
+        QCOMPARE(model.rowCount(), rows);
+        QStringList shown;
+        for (int c = 0; c < model.columnCount(); ++c)
+            shown << model.data(model.index(0, c)).toString();
+        QCOMPARE(shown, firstRow);
+        QCOMPARE(model.data(model.index(rows - 1, 0)).toString(), records.isEmpty() ? QString() : QString::number(rows));
+    }
+
+    // An archive that fails while it is read keeps the rows read before the failure; the
+    // others stay empty, and the caller hears of the failure.
+    void readFailure()
+    {
+        SeamsFixture fx;
+        const QString archive = fx.path(QStringLiteral("Ricettario.pro"));
+        Records records;
+        for (int i = 1; i <= 25; ++i) {
+            QByteArray r = plainRecipe();
+            RecipeRecord::setText(r, RecipeRecord::Nome, QStringLiteral("R%1").arg(i));
+            records << r;
+        }
+        QVERIFY(writeFile(archive, records.join()));
+        g_goodReads = 1;
+        RecordFile::setReadFunction(readFailingLater);
+        SpreadsheetModel model(Spreadsheet::recipeSheet());
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, model.load(archive));
+        RecordFile::setReadFunction(nullptr);
+
+        QCOMPARE(model.rowCount(), 25);
+        const int read = model.grid().filledRows();
+        QVERIFY(read > 0 && read < 25);
+        QCOMPARE(model.data(model.index(read - 1, 1)).toString(), QStringLiteral("R%1").arg(read));
+        QCOMPARE(model.data(model.index(read - 1, 0)).toString(), QString::number(read));
+        QCOMPARE(model.data(model.index(read, 0)).toString(), QString());
+        QCOMPARE(model.data(model.index(read, 1)).toString(), QString());
+    }
+
+    // Which cells accept typing, and that a typed text shows in the grid as typed.
+    void editing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("recipe position") << "recipes" << 0 << false;
+        QTest::newRow("recipe name") << "recipes" << 1 << true;
+        QTest::newRow("recipe nationality") << "recipes" << 3 << false;
+        QTest::newRow("recipe time") << "recipes" << 6 << false;
+        QTest::newRow("recipe calories") << "recipes" << 7 << true;
+        QTest::newRow("recipe flag") << "recipes" << 13 << true;
+        QTest::newRow("menu title") << "menus" << 1 << false;
+        QTest::newRow("menu dish 2") << "menus" << 6 << true;
+        QTest::newRow("menu price 2") << "menus" << 7 << false;
+        QTest::newRow("menu price 7") << "menus" << 17 << true;
+        QTest::newRow("menu dish 9") << "menus" << 20 << false;
+        QTest::newRow("menu price 9") << "menus" << 21 << true;
+        QTest::newRow("menu notes") << "menus" << 25 << true;
+    }
+
+    void editing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, column);
+        QFETCH(bool, editable);
+        SpreadsheetModel model(sheetOf(kind));
+        const QModelIndex at = model.index(2, column);
+        QCOMPARE(bool(model.flags(at) & Qt::ItemIsEditable), editable);
+        QCOMPARE(model.setData(at, QStringLiteral(" typed ")), editable);
+        QCOMPARE(model.data(at).toString(), editable ? QStringLiteral(" typed ") : QString());
+    }
+
+    // The office suite opens the file as one sheet with the cells where they belong,
+    // markup characters and all.
+    void readBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("recipe") << "recipes" << hostileRecipe()
+                                << QStringList{"Risotto <al> limone & pepe", "Primo", "Italiana", "Facile",
+                                               "Soave \"classico\"", "30 min", "420",
+                                               "Cremoso, al profumo di limone", "12,50 \u20AC", "Nonna",
+                                               "Piatto fondo caldo", "S\u00EC, con scorza", "S\u00EC"};
+        QTest::newRow("menu") << "menus" << hostileMenu()
+                              << QStringList{"Cena <d'estate> & amici", "Estate", "Pi\u00F9 piccante > meno",
+                                             "Piatto 1", "1,00 \u20AC", "Piatto 2", "2,00 \u20AC", "", "",
+                                             "Piatto 4", "4,00 \u20AC", "Piatto 5", "5,00 \u20AC", "Piatto 6",
+                                             "6,00 \u20AC", "Piatto 7", "7,00 \u20AC", "Piatto 8", "8,00 \u20AC",
+                                             "Piatto 9", "9,00 \u20AC", "Piatto 10", "10,00 \u20AC",
+                                             "Glutine & lattosio", "Servizio incluso"};
+    }
+
+    void readBack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, cells);
+        if (!OfficeConvert::available())
+            QSKIP("the office suite is not installed (scripts/setup)");
+
+        SeamsFixture fx;
+        const Spreadsheet::Sheet& sheet = sheetOf(kind);
+        QVERIFY(writeFile(fx.path(sheet.archiveFileName), record + record));
+        SpreadsheetModel model(sheet);
+        model.load(fx.path(sheet.archiveFileName));
+        const QString xls = fx.path(sheet.exportFileName);
+        QVERIFY(writeFile(xls, Spreadsheet::document(model.grid())));
+
+        QString error;
+        const QString csv = OfficeConvert::convert(xls, QStringLiteral("csv"), fx.folder(), &error);
+        QVERIFY2(!csv.isEmpty(), qPrintable(error));
+        const QList<QStringList> table = parseCsv(Cp1252::decode(readFile(csv)));
+        QCOMPARE(table.size(), 3); // the header row and the two records
+        QStringList headers;
+        for (int c = 1; c < sheet.columns.size(); ++c)
+            headers << sheet.columns.at(c).exportHeader;
+        QCOMPARE(table.at(0), headers);
+        QCOMPARE(table.at(1), cells);
+        QCOMPARE(table.at(2), cells);
+    }
+
+private:
+    // Comma-separated rows, fields in double quotes where they need them.
+    static QList<QStringList> parseCsv(const QString& text)
+    {
+        QList<QStringList> rows;
+        QStringList fields;
+        QString field;
+        bool quoted = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (quoted) {
+                if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                    field += c;
+                    ++i;
+                } else if (c == u'"') {
+                    quoted = false;
+                } else {
+                    field += c;
+                }
+            } else if (c == u'"') {
+                quoted = true;
+            } else if (c == u',') {
+                fields << field;
+                field.clear();
+            } else if (c == u'\n') {
+                fields << field;
+                field.clear();
+                rows << fields;
+                fields.clear();
+            } else if (c != u'\r') {
+                field += c;
+            }
+        }
+        if (!field.isEmpty() || !fields.isEmpty())
+            rows << (fields << field);
+        return rows;
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSpreadsheet)
+#include "tst_spreadsheet.moc"
