@@ -7,6 +7,7 @@
 #include "core/MenuRecord.h"
 #include "core/RecordFile.h"
 #include "menus/AnteprimaMenu.h"
+#include "menus/ExpMenu.h"
 #include "menus/MenuSegnalati.h"
 #include "menus/StampaMenu.h"
 #include "menus/TrovaMenu.h"
@@ -340,7 +341,12 @@ void TfrmMenu::cmdAnteprimaClick()
     delete w;
 }
 
-void TfrmMenu::cmdEsportaClick() {}
+void TfrmMenu::cmdEsportaClick()
+{
+    auto* w = new TfrmExpMenu(this);
+    w->exec();
+    delete w;
+}
 
 void TfrmMenu::impPietanzaClick(int row)
 {

@@ -13,6 +13,7 @@
 #include "core/TextRules.h"
 #include "recipes/AllegaCartella.h"
 #include "recipes/CreaRTF.h"
+#include "recipes/ExpRicette.h"
 #include "recipes/MemoText.h"
 #include "recipes/Photo.h"
 #include "recipes/RicetteSegnalate.h"
@@ -369,7 +370,12 @@ void TfrmRicette::cmdWordClick()
     delete w;
 }
 
-void TfrmRicette::cmdEsportaClick() {}
+void TfrmRicette::cmdEsportaClick()
+{
+    auto* w = new TfrmExpRicette(this);
+    w->exec();
+    delete w;
+}
 
 void TfrmRicette::cmdFileClick()
 {
