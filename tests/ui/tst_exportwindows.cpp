@@ -1,0 +1,418 @@
+// The recipe and menu export windows: opened by their archive windows, the grid of the
+// archive, the export with its questions, typed cells, failures that keep the earlier file
+// whole, an archive that cannot be read, help and the status line.
+#include "core/ListSearch.h"
+#include "core/RecordFile.h"
+#include "core/Spreadsheet.h"
+#include "core/SpreadsheetModel.h"
+#include "menus/ExpMenu.h"
+#include "recipes/ExpRicette.h"
+#include "shell/Guida.h"
+#include "ui_TfrmExpMenu.h"
+#include "ui_TfrmExpRicette.h"
+#include "ui_TfrmGuida.h"
+#include "ui_TfrmMenu.h"
+#include "ui_TfrmRicette.h"
+#include "support/FileTrouble.h"
+#include "support/MenuFixture.h"
+#include "support/RecipeFixture.h"
+#include "support/WindowLog.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+const QString kQuestion = QStringLiteral(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kDone =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
+    "aperto.");
+
+// One export window of either kind, with the controls both forms share.
+struct Window {
+    std::unique_ptr<ExportWindow> window;
+    ExportWindow::Controls c;
+    const Spreadsheet::Sheet* sheet;
+
+    explicit Window(const QString& kind)
+    {
+        if (kind == QLatin1String("menus")) {
+            auto* w = new TfrmExpMenu;
+            c = ExportWindow::Controls::of(*w->ui);
+            window.reset(w);
+            sheet = &Spreadsheet::menuSheet();
+        } else {
+            auto* w = new TfrmExpRicette;
+            c = ExportWindow::Controls::of(*w->ui);
+            window.reset(w);
+            sheet = &Spreadsheet::recipeSheet();
+        }
+    }
+    SpreadsheetModel& model() const { return *window->model(); }
+};
+
+QByteArray recordOf(const QString& kind, const QString& title)
+{
+    return kind == QLatin1String("menus") ? menuRecord({{MenuRecord::Titolo, title}}) : recipeNamed(title);
+}
+
+QByteArray archiveOf(const QString& kind, int records)
+{
+    QByteArray out;
+    for (int i = 1; i <= records; ++i)
+        out += recordOf(kind, QStringLiteral("Scheda %1").arg(i));
+    return out;
+}
+
+int g_goodReads = 0;
+ssize_t readFailingLater(int fd, char* data, size_t size, off_t offset)
+{
+    if (g_goodReads-- > 0)
+        return ::pread(fd, data, size, offset);
+    errno = EIO;
+    return -1;
+}
+
+void addKinds()
+{
+    QTest::addColumn<QString>("kind");
+}
+
+} // namespace
+
+class TstExportWindows : public QObject {
+    Q_OBJECT
+private slots:
+    // The archive windows' export command opens the export window of their archive.
+    void opensFromArchiveWindow_data()
+    {
+        addKinds();
+        QTest::newRow("recipes") << "recipes";
+        QTest::newRow("menus") << "menus";
+    }
+    void opensFromArchiveWindow()
+    {
+        QFETCH(QString, kind);
+        const bool menus = kind == QLatin1String("menus");
+        std::unique_ptr<RecipeFixture> recipes;
+        std::unique_ptr<MenuFixture> menuFx;
+        QWidget* opener = nullptr;
+        QString archive;
+        if (menus) {
+            menuFx = std::make_unique<MenuFixture>();
+            opener = menuFx->window();
+            archive = menuFx->archivePath();
+        } else {
+            recipes = std::make_unique<RecipeFixture>();
+            opener = recipes->window();
+            archive = recipes->archivePath();
+        }
+        QString caption, className;
+        QSize client;
+        int rows = -1;
+        const bool seen = whileModal(
+            [&] {
+                if (menus)
+                    frmMenu->cmdEsportaClick();
+                else
+                    frmRicette->cmdEsportaClick();
+            },
+            [&](QDialog* d) {
+                className = QString::fromLatin1(d->metaObject()->className());
+                caption = d->windowTitle();
+                client = d->size();
+                if (auto* e = qobject_cast<ExportWindow*>(d)) {
+                    rows = e->model()->rowCount();
+                    QCOMPARE(e->parentWidget(), opener);
+                }
+            });
+        QVERIFY(seen);
+        QCOMPARE(className, menus ? QStringLiteral("TfrmExpMenu") : QStringLiteral("TfrmExpRicette"));
+        QCOMPARE(caption, menus ? QStringLiteral(" Esporta archivio menu in Microsoft Excel")
+                                : QStringLiteral(" Esporta archivio ricette in Microsoft Excel"));
+        QCOMPARE(client, QSize(862, 560));
+        QCOMPARE(rows, 10);
+        QVERIFY(QFileInfo::exists(archive)); // created empty by the opening
+        QCOMPARE(QFileInfo(archive).size(), 0);
+        QVERIFY(opener->findChildren<ExportWindow*>().isEmpty()); // deleted once closed
+    }
+
+    // The questions, the file and the opener, answer by answer.
+    void exportAnswers_data()
+    {
+        addKinds();
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("opened");
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s, yes and yes", kind) << kind << QList<bool>{true, true} << QStringList{kQuestion, kDone}
+                                                   << true << true;
+            QTest::addRow("%s, no", kind) << kind << QList<bool>{false} << QStringList{kQuestion} << false << false;
+            QTest::addRow("%s, yes and no", kind) << kind << QList<bool>{true, false} << QStringList{kQuestion, kDone}
+                                                  << true << false;
+        }
+    }
+    void exportAnswers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, prompts);
+        QFETCH(bool, written);
+        QFETCH(bool, opened);
+
+        SeamsFixture fx;
+        Window w(kind);
+        const QByteArray archive = archiveOf(kind, 3);
+        QVERIFY(writeFile(fx.path(w.sheet->archiveFileName), archive));
+        const QString xls = fx.path(w.sheet->exportFileName);
+        QVERIFY(writeFile(xls, "earlier export"));
+        w.window->show();
+        QCOMPARE(w.model().rowCount(), 3);
+
+        fx.prompter.confirmAnswers = answers;
+        w.window->cmdEsportaClick();
+        QCOMPARE(fx.prompter.texts(), prompts);
+        for (const PromptRecord& p : std::as_const(fx.prompter.records))
+            QCOMPARE(p.type, PromptRecord::Confirm);
+        QCOMPARE(readFile(xls), written ? Spreadsheet::document(w.model().grid()) : QByteArray("earlier export"));
+        QCOMPARE(fx.opener.urls, opened ? QList<QUrl>{QUrl::fromLocalFile(xls)} : QList<QUrl>{});
+        QVERIFY(w.window->isVisible()); // the window stays open
+        QCOMPARE(readFile(fx.path(w.sheet->archiveFileName)), archive);
+
+        // Each archive has its own file: the other one is never touched.
+        const QString other = fx.path(kind == QLatin1String("menus") ? QStringLiteral("Ricettario.xls")
+                                                                     : QStringLiteral("Menu.xls"));
+        QVERIFY(!QFileInfo::exists(other));
+    }
+
+    // A cell still being edited when the export picture is clicked goes into the file; the
+    // archive stays as it was.
+    void cellBeingEditedIsExported_data()
+    {
+        addKinds();
+        QTest::addColumn<int>("column");
+        QTest::newRow("recipes") << "recipes" << 1;
+        QTest::newRow("menus") << "menus" << 6;
+    }
+    void cellBeingEditedIsExported()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, column);
+        SeamsFixture fx;
+        Window w(kind);
+        const QByteArray archive = archiveOf(kind, 2);
+        QVERIFY(writeFile(fx.path(w.sheet->archiveFileName), archive));
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+
+        SheetView* grid = w.c.grdRecords;
+        const QModelIndex at = w.model().index(1, column);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Scritto & non salvato"));
+
+        fx.prompter.confirmAnswers = {true, false};
+        QTest::mouseClick(w.c.cmdEsporta, Qt::LeftButton);
+        QCOMPARE(fx.prompter.texts(), (QStringList{kQuestion, kDone}));
+        QVERIFY(readFile(fx.path(w.sheet->exportFileName)).contains("Scritto &amp; non salvato"));
+        QCOMPARE(w.model().data(at).toString(), QStringLiteral("Scritto & non salvato"));
+        QVERIFY(!grid->indexWidget(at)); // the editor is closed
+        QCOMPARE(readFile(fx.path(w.sheet->archiveFileName)), archive);
+    }
+
+    // A failed export says so and leaves the earlier file as it was.
+    void failedExport_data()
+    {
+        addKinds();
+        QTest::addColumn<bool>("refuseNewFiles");
+        QTest::addColumn<bool>("failWrite");
+        QTest::addColumn<bool>("earlier");
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s, folder that cannot be written", kind) << kind << true << false << false;
+            QTest::addRow("%s, folder that cannot be written, earlier file, disk full", kind)
+                << kind << true << true << true;
+            QTest::addRow("%s, disk full", kind) << kind << false << true << true;
+        }
+    }
+    void failedExport()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, refuseNewFiles);
+        QFETCH(bool, failWrite);
+        QFETCH(bool, earlier);
+        SeamsFixture fx;
+        Window w(kind);
+        QVERIFY(writeFile(fx.path(w.sheet->archiveFileName), archiveOf(kind, 2)));
+        const QString xls = fx.path(w.sheet->exportFileName);
+        if (earlier)
+            QVERIFY(writeFile(xls, "earlier export"));
+        w.window->show();
+
+        {
+            std::unique_ptr<NewFilesRefused> refused(refuseNewFiles ? new NewFilesRefused : nullptr);
+            std::unique_ptr<WriteFailsHalfWay> full(failWrite ? new WriteFailsHalfWay : nullptr);
+            w.window->cmdEsportaClick();
+        }
+        QCOMPARE(fx.prompter.texts(), (QStringList{kQuestion, kFailure}));
+        QCOMPARE(fx.prompter.records.last().type, PromptRecord::Plain);
+        QVERIFY(fx.opener.urls.isEmpty());
+        QCOMPARE(QFileInfo::exists(xls), earlier);
+        if (earlier)
+            QCOMPARE(readFile(xls), QByteArray("earlier export"));
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files).size(), earlier ? 2 : 1); // nothing left beside
+        QVERIFY(w.window->isVisible());
+
+        // Once the folder is sound again, the same window exports.
+        fx.prompter.clear();
+        w.window->cmdEsportaClick();
+        QCOMPARE(readFile(xls), Spreadsheet::document(w.model().grid()));
+    }
+
+    // An archive that cannot be opened or read is reported; the rows read stay.
+    void unreadableArchive_data()
+    {
+        addKinds();
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::addColumn<int>("goodReads");
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s, cannot be opened", kind) << kind << true << 0;
+            QTest::addRow("%s, read fails half way", kind) << kind << false << 1;
+        }
+    }
+    void unreadableArchive()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, folderInTheWay);
+        QFETCH(int, goodReads);
+        SeamsFixture fx;
+        Window w(kind);
+        const QString archive = fx.path(w.sheet->archiveFileName);
+        const int records = 60; // more than one block of reads
+        if (folderInTheWay)
+            QVERIFY(QDir().mkpath(archive));
+        else
+            QVERIFY(writeFile(archive, archiveOf(kind, records)));
+
+        g_goodReads = goodReads;
+        RecordFile::setReadFunction(readFailingLater);
+        w.window->show();
+        RecordFile::setReadFunction(nullptr);
+
+        QCOMPARE(fx.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
+        QCOMPARE(fx.prompter.records.first().type, PromptRecord::Plain);
+        const SpreadsheetModel& m = w.model();
+        if (folderInTheWay) {
+            QCOMPARE(m.rowCount(), Spreadsheet::kDesignRows);
+            return;
+        }
+        QCOMPARE(m.rowCount(), records);
+        const int read = m.grid().filledRows();
+        QVERIFY(read > 0 && read < records);
+        QCOMPARE(m.data(m.index(read - 1, 1)).toString(), QStringLiteral("Scheda %1").arg(read));
+        QCOMPARE(m.data(m.index(read, 1)).toString(), QString());
+    }
+
+    // Esc leaves the window open; Esci closes it.
+    void leaving_data()
+    {
+        addKinds();
+        QTest::newRow("recipes") << "recipes";
+        QTest::newRow("menus") << "menus";
+    }
+    void leaving()
+    {
+        QFETCH(QString, kind);
+        SeamsFixture fx;
+        Window w(kind);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QTest::keyClick(w.window.get(), Qt::Key_Escape);
+        QTest::keyClick(w.c.grdRecords, Qt::Key_Escape);
+        QVERIFY(w.window->isVisible());
+        QTest::mouseClick(w.c.cmdEsci, Qt::LeftButton);
+        QVERIFY(!w.window->isVisible());
+    }
+
+    // Help shows the window's own title and its three paragraphs.
+    void help_data()
+    {
+        addKinds();
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("recipes") << "recipes" << "Esportazione archivio ricette in Microsoft Excel."
+                                 << "Il pulsante Esporta archivio consente di esportare l'archivio delle ricette in "
+                                    "un foglio di lavoro di Microsoft Excel";
+        QTest::newRow("menus") << "menus" << "Esportazione archivio menu in Microsoft Excel."
+                               << "Il pulsante Esporta archivio consente di esportare i dati di tutti i menu in un "
+                                  "foglio di lavoro di Microsoft Excel";
+    }
+    void help()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, opening);
+        SeamsFixture fx;
+        Window w(kind);
+        w.window->show();
+        QString shownTitle, shownText;
+        QVERIFY(whileModal([&] { QTest::mouseClick(w.c.cmdGuida, Qt::LeftButton); },
+                           [&](QDialog* d) {
+                               auto* g = qobject_cast<TfrmGuida*>(d);
+                               QVERIFY(g);
+                               shownTitle = g->ui->lblTitolo->text();
+                               shownText = g->ui->txtGuida->toPlainText();
+                           }));
+        QCOMPARE(shownTitle, title);
+        QVERIFY(shownText.startsWith(opening));
+        const QStringList paragraphs = shownText.split(QStringLiteral("\n\n"));
+        QCOMPARE(paragraphs.size(), 3);
+        QVERIFY(paragraphs.at(1).contains(QStringLiteral("crea in tempo reale un file in formato .XLS contenente")));
+        QVERIFY(w.window->isVisible());
+    }
+
+    // The status line: its design text, a hint over each command, emptied over the background.
+    void statusLine_data()
+    {
+        addKinds();
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s, Esporta", kind) << kind << "cmdEsporta" << "Esporta l'archivio in formato Microsoft Excel.";
+            QTest::addRow("%s, Guida", kind) << kind << "cmdGuida"
+                                             << "Visualizza la pagina della guida sensibile al contesto.";
+            QTest::addRow("%s, Esci", kind) << kind << "cmdEsci" << "Esci da questo ambiente di lavoro.";
+        }
+    }
+    void statusLine()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        SeamsFixture fx;
+        Window w(kind);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QCOMPARE(w.c.panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        auto* target = w.window->findChild<QWidget*>(control);
+        QVERIFY(target);
+        QTest::mouseMove(target, {10, 10});
+        QTRY_COMPARE(w.c.panInfo->text(), hint);
+        QTest::mouseMove(w.c.imgLogo, {20, 20}); // the banner keeps the line
+        QCOMPARE(w.c.panInfo->text(), hint);
+        QTest::mouseMove(w.c.grdRecords->viewport(), {40, 40});
+        QTRY_COMPARE(w.c.panInfo->text(), QString());
+    }
+};
+
+QTEST_MAIN(TstExportWindows)
+#include "tst_exportwindows.moc"
