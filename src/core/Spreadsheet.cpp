@@ -6,6 +6,7 @@
 #include "RecordFile.h"
 #include "TextRules.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Spreadsheet {
@@ -26,16 +27,25 @@ Column positionColumn()
     return {QStringLiteral("colNum"), QStringLiteral("N."), 60, true, kPosition, QString(), 0};
 }
 
-void appendEscaped(QByteArray& out, std::string_view bytes)
+// The longest a text can grow when its markup characters become entities ("&" -> "&amp;").
+constexpr qsizetype kEscapedGrowth = 5;
+
+char* putEscaped(char* p, std::string_view bytes)
 {
-    for (char c : bytes) {
+    for (const char c : bytes) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&': p = std::copy_n("&amp;", 5, p); break;
+        case '<': p = std::copy_n("&lt;", 4, p); break;
+        case '>': p = std::copy_n("&gt;", 4, p); break;
+        default: *p++ = c;
         }
     }
+    return p;
+}
+
+char* put(char* p, QByteArrayView bytes)
+{
+    return std::copy_n(bytes.data(), bytes.size(), p);
 }
 
 void appendText(QByteArray& out, const QString& text)
@@ -111,17 +121,26 @@ void Grid::reset(int rows)
     m_rows = rows;
     m_filled = 0;
     m_bytes.clear();
+    m_bytes.shrink_to_fit();
     m_ends.clear();
+    m_ends.shrink_to_fit();
     m_typed.clear();
+}
+
+qsizetype Grid::storedBytes() const
+{
+    return qsizetype(m_bytes.size());
 }
 
 void Grid::fillNext(const char* record)
 {
     Q_ASSERT(m_filled < m_rows);
+    if (m_ends.empty())
+        m_ends.reserve(size_t(m_rows) * size_t(m_fields));
     for (int c = 1; c <= m_fields; ++c) {
         const std::string_view bytes = TextRules::trimBytes(m_sheet->rawText(record, m_sheet->columns.at(c).field));
-        m_bytes.append(bytes.data(), qsizetype(bytes.size()));
-        m_ends.push_back(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        m_ends.push_back(qsizetype(m_bytes.size()));
     }
     ++m_filled;
 }
@@ -132,7 +151,7 @@ std::string_view Grid::stored(int row, int column) const
         return {};
     const qsizetype i = cellIndex(row, column);
     const qsizetype begin = i == 0 ? 0 : m_ends[size_t(i - 1)];
-    return {m_bytes.constData() + begin, size_t(m_ends[size_t(i)] - begin)};
+    return {m_bytes.data() + begin, size_t(m_ends[size_t(i)] - begin)};
 }
 
 QString Grid::text(int row, int column) const
@@ -154,15 +173,21 @@ void Grid::setText(int row, int column, const QString& text)
     m_typed.insert(cellIndex(row, column), text);
 }
 
-void Grid::appendCell(QByteArray& out, int row, int column) const
+char* Grid::putCell(char* p, int row, int column) const
 {
-    const auto typed = m_typed.constFind(cellIndex(row, column));
-    if (typed == m_typed.constEnd()) {
-        appendEscaped(out, stored(row, column));
-        return;
-    }
+    const auto typed = m_typed.isEmpty() ? m_typed.constEnd() : m_typed.constFind(cellIndex(row, column));
+    if (typed == m_typed.constEnd())
+        return putEscaped(p, stored(row, column));
     const QByteArray bytes = Cp1252::encode(TextRules::trim(*typed));
-    appendEscaped(out, std::string_view(bytes.constData(), size_t(bytes.size())));
+    return putEscaped(p, std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+qsizetype Grid::typedLength() const
+{
+    qsizetype n = 0;
+    for (const QString& text : m_typed)
+        n += text.size();
+    return n;
 }
 
 void load(const QString& path, Grid& grid)
@@ -190,7 +215,6 @@ QByteArray document(const Grid& grid)
 {
     const Sheet& sheet = grid.sheet();
     QByteArray out;
-    out.reserve(4096 + qsizetype(grid.rowCount()) * (10 + grid.columnCount() * 48));
     out += "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
            "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
            "xmlns=\"http://www.w3.org/TR/REC-html40\">";
@@ -234,15 +258,29 @@ QByteArray document(const Grid& grid)
     }
     out += "</tr>";
 
+    // The rows are most of the file: written straight into room reserved for the longest
+    // they can be, then cut to what they took.
+    static constexpr QByteArrayView rowOpen = "<tr>";
+    static constexpr QByteArrayView rowClose = "</tr>";
+    static constexpr QByteArrayView cellOpen = "<td style=\"text-align: left;\">";
+    static constexpr QByteArrayView cellClose = "</td>";
+    const int cells = grid.columnCount() - 1;
+    const qsizetype head = out.size();
+    const qsizetype room = qsizetype(grid.rowCount()) * (rowOpen.size() + rowClose.size()
+                                                         + cells * (cellOpen.size() + cellClose.size()))
+        + kEscapedGrowth * (grid.storedBytes() + grid.typedLength());
+    out.resize(head + room);
+    char* p = out.data() + head;
     for (int r = 0; r < grid.rowCount(); ++r) {
-        out += "<tr>";
-        for (int c = 1; c < grid.columnCount(); ++c) {
-            out += "<td style=\"text-align: left;\">";
-            grid.appendCell(out, r, c);
-            out += "</td>";
+        p = put(p, rowOpen);
+        for (int c = 1; c <= cells; ++c) {
+            p = put(p, cellOpen);
+            p = grid.putCell(p, r, c);
+            p = put(p, cellClose);
         }
-        out += "</tr>";
+        p = put(p, rowClose);
     }
+    out.resize(p - out.constData());
 
     out += "</table>";
     out += "</body>";

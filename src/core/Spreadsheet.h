@@ -59,13 +59,18 @@ public:
     void fillNext(const char* record);
     // How many rows hold a record.
     int filledRows() const { return m_filled; }
+    // The bytes of all stored cells together.
+    qsizetype storedBytes() const;
 
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
 
-    // The cell as it goes into the file: trimmed, in the code page, with "&", "<" and ">"
-    // written as entities, so that no cell text can break the table.
-    void appendCell(QByteArray& out, int row, int column) const;
+    // Writes the cell as it goes into the file at `out` and returns the end: trimmed, in
+    // the code page, with "&", "<" and ">" written as entities, so that no cell text can
+    // break the table. It takes at most 5 bytes a byte stored or a character typed.
+    char* putCell(char* out, int row, int column) const;
+    // The characters typed into the grid, all cells together.
+    qsizetype typedLength() const;
 
 private:
     qsizetype cellIndex(int row, int column) const { return qsizetype(row) * m_fields + column - 1; }
@@ -75,7 +80,7 @@ private:
     int m_fields; // the columns after the position
     int m_rows = 0;
     int m_filled = 0;
-    QByteArray m_bytes;            // the stored cells of the filled rows, one after another
+    std::vector<char> m_bytes;     // the stored cells of the filled rows, one after another
     std::vector<qsizetype> m_ends; // where each stored cell ends in m_bytes
     QHash<qsizetype, QString> m_typed;
 };
