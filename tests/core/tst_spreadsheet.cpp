@@ -8,11 +8,11 @@
 #include "core/Spreadsheet.h"
 #include "core/SpreadsheetModel.h"
 #include "support/Fakes.h"
+#include "support/FileTrouble.h"
 #include "support/OfficeConvert.h"
 
 #include <QtTest>
 
-#include <cerrno>
 
 namespace {
 
@@ -142,6 +142,17 @@ QByteArray hostileMenuRow()
     return row(cells);
 }
 
+// The cells of the two hostile records as the grid shows them and the office suite reads them.
+const QStringList kHostileRecipeCells = {
+    "Risotto <al> limone & pepe", "Primo", "Italiana", "Facile", "Soave \"classico\"", "30 min", "420",
+    "Cremoso, al profumo di limone", "12,50 \u20AC", "Nonna", "Piatto fondo caldo", "S\u00EC, con scorza",
+    "S\u00EC"};
+const QStringList kHostileMenuCells = {
+    "Cena <d'estate> & amici", "Estate", "Pi\u00F9 piccante > meno", "Piatto 1", "1,00 \u20AC", "Piatto 2",
+    "2,00 \u20AC", "", "", "Piatto 4", "4,00 \u20AC", "Piatto 5", "5,00 \u20AC", "Piatto 6", "6,00 \u20AC",
+    "Piatto 7", "7,00 \u20AC", "Piatto 8", "8,00 \u20AC", "Piatto 9", "9,00 \u20AC", "Piatto 10",
+    "10,00 \u20AC", "Glutine & lattosio", "Servizio incluso"};
+
 using Records = QList<QByteArray>;
 // A cell typed into the grid: row, column, text.
 struct Typed {
@@ -152,16 +163,6 @@ struct Typed {
 const Spreadsheet::Sheet& sheetOf(const QString& kind)
 {
     return kind == QLatin1String("menus") ? Spreadsheet::menuSheet() : Spreadsheet::recipeSheet();
-}
-
-// Fails every read after the first `good` ones, as a disk with a bad sector would.
-int g_goodReads = 0;
-ssize_t readFailingLater(int fd, char* data, size_t size, off_t offset)
-{
-    if (g_goodReads-- > 0)
-        return ::pread(fd, data, size, offset);
-    errno = EIO;
-    return -1;
 }
 
 } // namespace
@@ -247,17 +248,10 @@ private slots:
 
         QTest::newRow("recipes")
             << "recipes" << Records{hostileRecipe(), plainRecipe(), plainRecipe()} << 3
-            << QStringList{"1", "Risotto <al> limone & pepe", "Primo", "Italiana", "Facile", "Soave \"classico\"",
-                           "30 min", "420", "Cremoso, al profumo di limone", "12,50 \u20AC", "Nonna",
-                           "Piatto fondo caldo", "S\u00EC, con scorza", "S\u00EC"};
+            << QStringList{"1"} + kHostileRecipeCells;
         QTest::newRow("no recipe") << "recipes" << Records{} << 10 << QStringList(14);
         QTest::newRow("menus") << "menus" << Records{hostileMenu()} << 1
-                               << QStringList{"1", "Cena <d'estate> & amici", "Estate", "Pi\u00F9 piccante > meno",
-                                              "Piatto 1", "1,00 \u20AC", "Piatto 2", "2,00 \u20AC", "", "",
-                                              "Piatto 4", "4,00 \u20AC", "Piatto 5", "5,00 \u20AC", "Piatto 6",
-                                              "6,00 \u20AC", "Piatto 7", "7,00 \u20AC", "Piatto 8", "8,00 \u20AC",
-                                              "Piatto 9", "9,00 \u20AC", "Piatto 10", "10,00 \u20AC",
-                                              "Glutine & lattosio", "Servizio incluso"};
+                               << QStringList{"1"} + kHostileMenuCells;
     }
 
     void grid()
@@ -294,11 +288,11 @@ private slots:
             records << r;
         }
         QVERIFY(writeFile(archive, records.join()));
-        g_goodReads = 1;
-        RecordFile::setReadFunction(readFailingLater);
         SpreadsheetModel model(Spreadsheet::recipeSheet());
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, model.load(archive));
-        RecordFile::setReadFunction(nullptr);
+        {
+            ReadsFailAfter trouble(1);
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, model.load(archive));
+        }
 
         QCOMPARE(model.rowCount(), 25);
         const int read = model.grid().filledRows();
@@ -350,17 +344,9 @@ private slots:
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QStringList>("cells");
         QTest::newRow("recipe") << "recipes" << hostileRecipe()
-                                << QStringList{"Risotto <al> limone & pepe", "Primo", "Italiana", "Facile",
-                                               "Soave \"classico\"", "30 min", "420",
-                                               "Cremoso, al profumo di limone", "12,50 \u20AC", "Nonna",
-                                               "Piatto fondo caldo", "S\u00EC, con scorza", "S\u00EC"};
+                                << kHostileRecipeCells;
         QTest::newRow("menu") << "menus" << hostileMenu()
-                              << QStringList{"Cena <d'estate> & amici", "Estate", "Pi\u00F9 piccante > meno",
-                                             "Piatto 1", "1,00 \u20AC", "Piatto 2", "2,00 \u20AC", "", "",
-                                             "Piatto 4", "4,00 \u20AC", "Piatto 5", "5,00 \u20AC", "Piatto 6",
-                                             "6,00 \u20AC", "Piatto 7", "7,00 \u20AC", "Piatto 8", "8,00 \u20AC",
-                                             "Piatto 9", "9,00 \u20AC", "Piatto 10", "10,00 \u20AC",
-                                             "Glutine & lattosio", "Servizio incluso"};
+                              << kHostileMenuCells;
     }
 
     void readBack()

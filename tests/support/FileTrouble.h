@@ -1,5 +1,7 @@
 #pragma once
-// Folders and disks in trouble, for the tests of saves that must leave the old file whole.
+// Folders and disks in trouble, for the tests of saves that must leave the old file whole
+// and of reads that fail half way.
+#include "core/RecordFile.h"
 #include "core/SafeFile.h"
 
 #include <cerrno>
@@ -49,4 +51,28 @@ private:
         }
     }
     static inline int s_calls = 0;
+};
+
+// While it lives, the archive files give their first `goodReads` reads and then fail as a
+// disk with a bad sector would.
+class ReadsFailAfter {
+public:
+    explicit ReadsFailAfter(int goodReads)
+    {
+        s_good = goodReads;
+        RecordFile::setReadFunction(read);
+    }
+    ~ReadsFailAfter() { RecordFile::setReadFunction(nullptr); }
+    ReadsFailAfter(const ReadsFailAfter&) = delete;
+    ReadsFailAfter& operator=(const ReadsFailAfter&) = delete;
+
+private:
+    static ssize_t read(int fd, char* data, size_t size, off_t offset)
+    {
+        if (s_good-- > 0)
+            return ::pread(fd, data, size, offset);
+        errno = EIO;
+        return -1;
+    }
+    static inline int s_good = 0;
 };

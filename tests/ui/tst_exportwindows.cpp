@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include <cerrno>
 #include <memory>
 
 namespace {
@@ -69,15 +68,6 @@ QByteArray archiveOf(const QString& kind, int records)
     for (int i = 1; i <= records; ++i)
         out += recordOf(kind, QStringLiteral("Scheda %1").arg(i));
     return out;
-}
-
-int g_goodReads = 0;
-ssize_t readFailingLater(int fd, char* data, size_t size, off_t offset)
-{
-    if (g_goodReads-- > 0)
-        return ::pread(fd, data, size, offset);
-    errno = EIO;
-    return -1;
 }
 
 void addKinds()
@@ -303,10 +293,10 @@ private slots:
         else
             QVERIFY(writeFile(archive, archiveOf(kind, records)));
 
-        g_goodReads = goodReads;
-        RecordFile::setReadFunction(readFailingLater);
-        w.window->show();
-        RecordFile::setReadFunction(nullptr);
+        {
+            ReadsFailAfter trouble(goodReads);
+            w.window->show();
+        }
 
         QCOMPARE(fx.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
         QCOMPARE(fx.prompter.records.first().type, PromptRecord::Plain);
