@@ -9,6 +9,7 @@
 #include "shell/Splash.h"
 #include "recipes/AllegaCartella.h"
 #include "recipes/CreaRTF.h"
+#include "recipes/ExpRicette.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "recipes/StampaRicette.h"
@@ -16,6 +17,7 @@
 #include "recipes/WebCam.h"
 #include "recipes/Zoom.h"
 #include "menus/AnteprimaMenu.h"
+#include "menus/ExpMenu.h"
 #include "menus/Menu.h"
 #include "menus/MenuSegnalati.h"
 #include "menus/StampaMenu.h"
@@ -62,7 +64,7 @@ void createWindows()
     frmWebCam = new TfrmWebCam;
     frmZoom = new TfrmZoom;
     frmAllegaCartella = new TfrmAllegaCartella;
-    // [11 recipe export window]
+    frmExpRicette = new TfrmExpRicette;
     frmStampaRicette = new TfrmStampaRicette;
     frmCreaRTF = new TfrmCreaRTF;
     frmRicetteSegnalate = new TfrmRicetteSegnalate;
@@ -70,7 +72,7 @@ void createWindows()
     frmMenu = new TfrmMenu;
     frmMenuSegnalati = new TfrmMenuSegnalati;
     frmTrovaMenu = new TfrmTrovaMenu;
-    // [19 menu export window]
+    frmExpMenu = new TfrmExpMenu;
     frmAnteprimaMenu = new TfrmAnteprimaMenu;
     frmStampaMenu = new TfrmStampaMenu;
 }
