@@ -356,4 +356,4 @@ void TestCreaRtf::openedByTheRecipeArchive()
 }
 
 QTEST_MAIN(TestCreaRtf)
-#include "tst_crearft.moc"
+#include "tst_creartf.moc"
