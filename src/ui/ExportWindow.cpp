@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <exception>
 
@@ -123,8 +124,10 @@ void ExportWindow::FormShow()
         m_model->load(Seams::programFolder() + m_d.sheet->archiveFileName);
     } catch (...) {
         // The rows read before the failure stay; an export now would miss the others, so
-        // the user is told.
-        Seams::prompter().plain(this, ListSearch::archiveAccessError());
+        // the user is told. The grid is loaded before the window first appears, so the box
+        // waits for the window: it then stands over the rows it speaks of, not over the
+        // archive window the user came from.
+        QTimer::singleShot(0, this, [this] { Seams::prompter().plain(this, ListSearch::archiveAccessError()); });
     }
 }
 

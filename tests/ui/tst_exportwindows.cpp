@@ -19,6 +19,7 @@
 #include "support/WindowLog.h"
 
 #include <QLineEdit>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -293,13 +294,22 @@ private slots:
         else
             QVERIFY(writeFile(archive, archiveOf(kind, records)));
 
+        // The box stands over the export window, already on the screen with the rows read.
+        bool windowShownUnderBox = false;
+        int rowsUnderBox = -1;
+        fx.prompter.onPrompt = [&](const PromptRecord&) {
+            windowShownUnderBox = w.window->windowHandle() && w.window->windowHandle()->isVisible();
+            rowsUnderBox = w.model().grid().filledRows();
+        };
         {
             ReadsFailAfter trouble(goodReads);
             w.window->show();
         }
 
-        QCOMPARE(fx.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
+        QTRY_COMPARE(fx.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
         QCOMPARE(fx.prompter.records.first().type, PromptRecord::Plain);
+        QVERIFY(windowShownUnderBox);
+        QCOMPARE(rowsUnderBox, w.model().grid().filledRows());
         const SpreadsheetModel& m = w.model();
         if (folderInTheWay) {
             QCOMPARE(m.rowCount(), Spreadsheet::kDesignRows);
