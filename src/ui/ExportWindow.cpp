@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <exception>
@@ -84,8 +85,16 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
         {m_c.cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
         {m_c.cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
     };
-    const QList<QWidget*> background = {this,          m_c.panContainer,     m_c.shpSfondo,
-                                        grid,          grid->viewport(),     m_c.shpInfo};
+    // The grid is background as a whole: its cells, its header row and its scroll bars.
+    const QList<QWidget*> background = {this,
+                                        m_c.panContainer,
+                                        m_c.shpSfondo,
+                                        grid,
+                                        grid->viewport(),
+                                        grid->horizontalHeader()->viewport(),
+                                        grid->horizontalScrollBar(),
+                                        grid->verticalScrollBar(),
+                                        m_c.shpInfo};
     const QList<QWidget*> keepers = {m_c.imgLogo, m_c.icoHand, m_c.panInfo};
     Behaviours::statusHints(m_c.panInfo, hints, background, keepers);
 }

@@ -18,6 +18,7 @@
 #include "support/RecipeFixture.h"
 #include "support/WindowLog.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QWindow>
 #include <QtTest>
@@ -410,6 +411,11 @@ private slots:
         QTest::mouseMove(w.c.imgLogo, {20, 20}); // the banner keeps the line
         QCOMPARE(w.c.panInfo->text(), hint);
         QTest::mouseMove(w.c.grdRecords->viewport(), {40, 40});
+        QTRY_COMPARE(w.c.panInfo->text(), QString());
+        // The grid's header row is the grid too.
+        QTest::mouseMove(target, {10, 10});
+        QTRY_COMPARE(w.c.panInfo->text(), hint);
+        QTest::mouseMove(w.c.grdRecords->horizontalHeader()->viewport(), {80, 10});
         QTRY_COMPARE(w.c.panInfo->text(), QString());
     }
 };
