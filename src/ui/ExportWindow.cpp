@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <exception>
 
@@ -83,8 +85,16 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
         {m_c.cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
         {m_c.cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
     };
-    const QList<QWidget*> background = {this,          m_c.panContainer,     m_c.shpSfondo,
-                                        grid,          grid->viewport(),     m_c.shpInfo};
+    // The grid is background as a whole: its cells, its header row and its scroll bars.
+    const QList<QWidget*> background = {this,
+                                        m_c.panContainer,
+                                        m_c.shpSfondo,
+                                        grid,
+                                        grid->viewport(),
+                                        grid->horizontalHeader()->viewport(),
+                                        grid->horizontalScrollBar(),
+                                        grid->verticalScrollBar(),
+                                        m_c.shpInfo};
     const QList<QWidget*> keepers = {m_c.imgLogo, m_c.icoHand, m_c.panInfo};
     Behaviours::statusHints(m_c.panInfo, hints, background, keepers);
 }
@@ -123,8 +133,10 @@ void ExportWindow::FormShow()
         m_model->load(Seams::programFolder() + m_d.sheet->archiveFileName);
     } catch (...) {
         // The rows read before the failure stay; an export now would miss the others, so
-        // the user is told.
-        Seams::prompter().plain(this, ListSearch::archiveAccessError());
+        // the user is told. The grid is loaded before the window first appears, so the box
+        // waits for the window: it then stands over the rows it speaks of, not over the
+        // archive window the user came from.
+        QTimer::singleShot(0, this, [this] { Seams::prompter().plain(this, ListSearch::archiveAccessError()); });
     }
 }
 

@@ -18,7 +18,9 @@
 #include "support/RecipeFixture.h"
 #include "support/WindowLog.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -293,13 +295,22 @@ private slots:
         else
             QVERIFY(writeFile(archive, archiveOf(kind, records)));
 
+        // The box stands over the export window, already on the screen with the rows read.
+        bool windowShownUnderBox = false;
+        int rowsUnderBox = -1;
+        fx.prompter.onPrompt = [&](const PromptRecord&) {
+            windowShownUnderBox = w.window->windowHandle() && w.window->windowHandle()->isVisible();
+            rowsUnderBox = w.model().grid().filledRows();
+        };
         {
             ReadsFailAfter trouble(goodReads);
             w.window->show();
         }
 
-        QCOMPARE(fx.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
+        QTRY_COMPARE(fx.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
         QCOMPARE(fx.prompter.records.first().type, PromptRecord::Plain);
+        QVERIFY(windowShownUnderBox);
+        QCOMPARE(rowsUnderBox, w.model().grid().filledRows());
         const SpreadsheetModel& m = w.model();
         if (folderInTheWay) {
             QCOMPARE(m.rowCount(), Spreadsheet::kDesignRows);
@@ -400,6 +411,11 @@ private slots:
         QTest::mouseMove(w.c.imgLogo, {20, 20}); // the banner keeps the line
         QCOMPARE(w.c.panInfo->text(), hint);
         QTest::mouseMove(w.c.grdRecords->viewport(), {40, 40});
+        QTRY_COMPARE(w.c.panInfo->text(), QString());
+        // The grid's header row is the grid too.
+        QTest::mouseMove(target, {10, 10});
+        QTRY_COMPARE(w.c.panInfo->text(), hint);
+        QTest::mouseMove(w.c.grdRecords->horizontalHeader()->viewport(), {80, 10});
         QTRY_COMPARE(w.c.panInfo->text(), QString());
     }
 };
