@@ -4,6 +4,7 @@
 #include "core/ListSearch.h"
 #include "core/SafeFile.h"
 #include "core/SpreadsheetModel.h"
+#include "core/TextRules.h"
 #include "shell/Guida.h"
 #include "shell/OpenURL.h"
 #include "ui/Behaviours.h"
@@ -97,6 +98,15 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
                                         m_c.shpInfo};
     const QList<QWidget*> keepers = {m_c.imgLogo, m_c.icoHand, m_c.panInfo};
     Behaviours::statusHints(m_c.panInfo, hints, background, keepers);
+}
+
+QString ExportWindow::helpText(const QString& firstParagraph)
+{
+    return TextRules::joinParagraphs({
+        firstParagraph,
+        QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di Excel. Questa operazione crea in tempo reale un file in formato .XLS contenente le schede in archivio, che potrà essere aperto immediatamente rispondendo affermativamente al messaggio di domanda che appare."),
+        QStringLiteral("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome qualsiasi."),
+    });
 }
 
 QString ExportWindow::exportPath() const

@@ -65,6 +65,9 @@ public slots:
 
 protected:
     explicit ExportWindow(QWidget* parent);
+    // The help text of an export window: its own first paragraph, then what both windows
+    // say about the export command and the file it makes.
+    static QString helpText(const QString& firstParagraph);
     // Called by the window once its form is set up.
     void setUpExport(const Controls& controls, Data data);
 
