@@ -3,6 +3,7 @@
 // bytes as the export file holds: the export should stay within 2 times that sum. Also the
 // opening of the export window (grid loaded and shown) on the largest archive.
 #include "support/ArchiveGenerator.h"
+#include "support/RatioReporter.h"
 
 #include "core/RecipeRecord.h"
 #include "core/SafeFile.h"
@@ -134,37 +135,6 @@ BENCHMARK(BM_ReadPlusWrite)->Apply(sizes);
 BENCHMARK(BM_Export)->Apply(sizes);
 BENCHMARK(BM_OpenWindow)->Apply(sizes);
 
-namespace {
-
-// Prints, after the usual table, the export's time as a multiple of the read plus the write.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nExport time as a multiple of one read plus one write (goal: 2 or less)\n");
-        for (const auto& [name, time] : m_times) {
-            if (name.rfind("BM_Export/", 0) != 0)
-                continue;
-            const auto it = m_times.find("BM_ReadPlusWrite" + name.substr(name.find('/')));
-            if (it != m_times.end() && it->second > 0)
-                std::printf("  %-24s %5.2f\n", name.c_str(), time / it->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -173,7 +143,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("BM_ReadPlusWrite",
+                           "Export time as a multiple of one read plus one write (goal: 2 or less)",
+                           "BM_Export");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

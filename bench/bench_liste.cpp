@@ -3,6 +3,7 @@
 // stay within 1.5 times the read. Each benchmark takes the record count and
 // the archive (0 recipes, 1 menus).
 #include "support/ArchiveGenerator.h"
+#include "support/RatioReporter.h"
 
 #include "core/ListSearch.h"
 #include "core/MenuRecord.h"
@@ -162,48 +163,13 @@ BENCHMARK(BM_CriteriaSearch)->Apply(archives);
 BENCHMARK(BM_CriteriaSearchAll)->Apply(archives);
 BENCHMARK(BM_FlaggedList)->Apply(archives);
 
-namespace {
-
-// Prints, after the usual table, each pass's time as a multiple of the read of its file.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                m_times.push_back({r.benchmark_name(), r.GetAdjustedRealTime()});
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::map<std::string, double> reads;
-        for (const auto& [name, time] : m_times)
-            if (name.rfind("BM_SequentialRead/", 0) == 0)
-                reads[name.substr(name.find('/'))] = time;
-        std::printf("\nTime as a multiple of the sequential read of the same archive (goal: 1.5 or less)\n");
-        for (const auto& [name, time] : m_times) {
-            const auto slash = name.find('/');
-            if (name.rfind("BM_SequentialRead/", 0) == 0 || slash == std::string::npos)
-                continue;
-            const auto it = reads.find(name.substr(slash));
-            if (it != reads.end() && it->second > 0)
-                std::printf("  %-32s %5.2f\n", name.c_str(), time / it->second);
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> m_times;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("BM_SequentialRead",
+                           "Time as a multiple of the sequential read of the same archive (goal: 1.5 or less)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
