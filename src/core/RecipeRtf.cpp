@@ -52,9 +52,7 @@ QByteArray value(const QString& text)
             out += "\\line ";
             break;
         default:
-            // A character beyond the 16-bit range is one character, so one "?".
-            if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                ++i;
+            // As the archives store it: a character beyond the 16-bit range is two "?".
             out += char(Cp1252::fromUnicode(ch));
         }
     }

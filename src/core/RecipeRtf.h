@@ -15,7 +15,7 @@ QString fileName();
 // One value as the document holds it: a backslash or a brace is written as text, not
 // as markup; every line break (CR LF, CR, LF, or a Unicode line or paragraph separator)
 // becomes one RTF line break, so that a memo keeps its lines; a character the code page
-// cannot hold becomes one "?".
+// cannot hold becomes "?", as in the archives.
 QByteArray value(const QString& text);
 
 // The whole document for the values of rows 1 to 14 (name, course, cuisine, difficulty,

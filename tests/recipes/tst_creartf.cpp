@@ -331,7 +331,7 @@ void TestCreaRtf::readByTheOfficeSuite()
                              "Portata: Dolce\\dessert", "Nazionalità: Sì", "Difficoltà: }{",
                              "Vino o bevanda abbinata: \\par", "Tempo occorrente: 1h \\",
                              "Calorie: ? 400", "Preparazione: Sciogliere\\fondere", "Cuocere a 180°",
-                             "Descrizione per menu: Dolce al cioccolato ?", "Prezzo: € 4,50",
+                             "Descrizione per menu: Dolce al cioccolato ??", "Prezzo: € 4,50",
                              "Fonte ricetta: Ricettario «Casa»", "Servizio in tavola: Tiepida", "Note: Fine}"})
         QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
 }
