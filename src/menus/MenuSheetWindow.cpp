@@ -6,7 +6,6 @@
 #include "ui/Look.h"
 #include "ui_TfrmMenu.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,6 +37,7 @@ void MenuSheetWindow::setUp(QWidget* sfondo, QWidget* separa, QPushButton* annul
     sfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     separa->setStyleSheet(Look::rectangleStyle(QColor(0x70, 0x80, 0x90)));
     Look::noDefaultButtons(this);
+    Look::escapeDoesNothing(this);
     connect(annulla, &QPushButton::clicked, this, &MenuSheetWindow::btnAnnullaClick);
     connect(stampa, &QPushButton::clicked, this, &MenuSheetWindow::btnStampaClick);
     FormCreate();
@@ -60,14 +60,4 @@ void MenuSheetWindow::btnStampaClick()
     // Annulla.
     if (output(repDocumento))
         close();
-}
-
-void MenuSheetWindow::keyPressEvent(QKeyEvent* event)
-{
-    // The window is left through its own buttons only: Esc does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -26,7 +26,6 @@ protected:
     // failed (the user has been told).
     virtual bool output(const Report::Template& sheet) = 0;
 
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();

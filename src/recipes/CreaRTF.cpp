@@ -11,7 +11,6 @@
 #include "ui/Look.h"
 #include "ui/Seams.h"
 
-#include <QKeyEvent>
 
 #include <exception>
 
@@ -48,22 +47,13 @@ TfrmCreaRTF::TfrmCreaRTF(QWidget* parent) : QDialog(parent), ui(std::make_unique
     ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     ui->shpSepara->setStyleSheet(Look::rectangleStyle(kSlateGrey));
     Look::noDefaultButtons(this);
+    Look::escapeDoesNothing(this);
 
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCreaRTF::btnAnnullaClick);
     connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmCreaRTF::btnStampaClick);
 }
 
 TfrmCreaRTF::~TfrmCreaRTF() = default;
-
-void TfrmCreaRTF::keyPressEvent(QKeyEvent* event)
-{
-    // The window is left through its own two buttons only, as the print window is.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TfrmCreaRTF::btnAnnullaClick()
 {

@@ -19,9 +19,6 @@ public:
 public slots:
     void btnAnnullaClick();
     void btnStampaClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TfrmCreaRTF* frmCreaRTF;

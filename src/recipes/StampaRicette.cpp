@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QKeyEvent>
 #include <QShowEvent>
 
 TfrmStampaRicette* frmStampaRicette = nullptr;
@@ -51,6 +50,7 @@ TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
     ui->shpScelta->setStyleSheet(Look::rectangleStyle(Qt::white));
     ui->shpSepara->setStyleSheet(Look::rectangleStyle(kSlateGrey));
     Look::noDefaultButtons(this);
+    Look::escapeDoesNothing(this);
 
     QImage blank(230, 307, QImage::Format_RGB32);
     blank.fill(Qt::white);
@@ -83,16 +83,6 @@ void TfrmStampaRicette::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
-}
-
-void TfrmStampaRicette::keyPressEvent(QKeyEvent* event)
-{
-    // The window is left through its own two buttons only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TfrmStampaRicette::FormShow()

@@ -13,7 +13,6 @@
 #include "ui/Seams.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -52,6 +51,7 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
     Look::verticalGradient(this, kFill, kFill);
     Look::centreContainer(this, m_c.panContainer);
     Look::noDefaultButtons(this);
+    Look::escapeDoesNothing(this);
     m_c.shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     m_c.shpInfo->setStyleSheet(Look::rectangleStyle(kSlateBlue));
 
@@ -121,16 +121,6 @@ void ExportWindow::showEvent(QShowEvent* event)
         return;
     Look::centreOnScreen(this);
     FormShow();
-}
-
-void ExportWindow::keyPressEvent(QKeyEvent* event)
-{
-    // The window is left through Esci only: Esc does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void ExportWindow::FormShow()

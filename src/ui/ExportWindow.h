@@ -72,7 +72,6 @@ protected:
     void setUpExport(const Controls& controls, Data data);
 
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Controls m_c;

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +62,7 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     setFixedSize(862, 560);
     Look::verticalGradient(this, Qt::black, Qt::white);
     Look::noDefaultButtons(this);
+    Look::escapeDoesNothing(this);
 
     QWidget* panel = m_c.panContainer;
     const QString panelStyle = QStringLiteral("#%1 { background-color: #ececec; border: 1px solid #a9a9a9; }");
@@ -224,16 +224,6 @@ void ListWindow::FormClose()
     m_c.lstRecords->clear();
     if (hasCriteria())
         m_c.lblAttendere->hide();
-}
-
-void ListWindow::keyPressEvent(QKeyEvent* event)
-{
-    // The window is left only through its own buttons or a double-click: Esc does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event)

@@ -58,6 +58,17 @@ public:
     }
 };
 
+// Takes Esc away from the window it watches, before the dialog would close on it.
+class EscapeDoesNothing : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
+
 QString css(const QColor& c)
 {
     return c.name(QColor::HexRgb);
@@ -148,6 +159,11 @@ void noDefaultButtons(QWidget* window)
         b->setDefault(false);
         b->installEventFilter(returnPresses);
     }
+}
+
+void escapeDoesNothing(QWidget* window)
+{
+    window->installEventFilter(new EscapeDoesNothing(window));
 }
 
 } // namespace Look

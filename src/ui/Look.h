@@ -38,4 +38,8 @@ void centreOnScreen(QWidget* window);
 // one. A button that has the focus is pressed by Space, Return and keypad Enter alike.
 void noDefaultButtons(QWidget* window);
 
+// Esc does nothing in the window: it is left through its own buttons only. A control that
+// uses Esc itself (an open cell editor) still gets it first.
+void escapeDoesNothing(QWidget* window);
+
 } // namespace Look
