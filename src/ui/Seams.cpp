@@ -1,8 +1,11 @@
 #include "Seams.h"
 
 #include "core/Printable.h"
+#include "core/SafeFile.h"
 #include "ui/NewestFrame.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QCamera>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPaintEngine>
+#include <QPdfWriter>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -18,6 +22,7 @@
 #include <QPageRanges>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -92,9 +97,7 @@ public:
         printer.setDocName(document.documentName());
         printer.setPageLayout(document.pageLayout());
         QPrintDialog dialog(&printer, parent);
-        // The dialog offers only the pages the document has.
-        const int pages = document.pageCount();
-        dialog.setMinMax(1, std::max(1, pages));
+        offerDocumentPages(dialog, document);
         if (dialog.exec() != QDialog::Accepted)
             return;
         printOn(printer, document);
@@ -107,13 +110,27 @@ public:
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
         std::exception_ptr failure;
-        // The preview paints its pages here, and so does its own print command.
+        // The preview paints its pages here.
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
             try {
                 printOn(*p, document);
             } catch (...) {
                 failure = std::current_exception();
             }
+        });
+        // Its print command opens the same print dialog as the print windows; once the
+        // pages have gone, or failed to, the preview closes.
+        keepActingControls(dialog, [&] {
+            QPrintDialog printDialog(&printer, &dialog);
+            offerDocumentPages(printDialog, document);
+            if (printDialog.exec() != QDialog::Accepted)
+                return;
+            try {
+                printOn(printer, document);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            dialog.accept();
         });
         dialog.exec();
         if (failure)
@@ -197,16 +214,31 @@ Printing* g_printing = nullptr;
 Camera* (*g_cameraFactory)(QObject*) = nullptr;
 QString g_programFolder;
 
-// Whether a regular file holds a finished PDF: its last bytes carry the end-of-file marker.
-bool isWholePdf(const QString& path)
+// Whether the printer's pages go into a PDF file of its own choosing: not to a printer,
+// and not into the pages of a preview, which paints through an engine of its own.
+bool writesPdfFile(QPrinter& printer)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 tail = 64;
-    if (file.size() > tail && !file.seek(file.size() - tail))
-        return false;
-    return file.read(tail).contains("%%EOF");
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// The PDF file the printer would write, made in memory on a writer set up as the printer
+// is: page, full-page mode, margins, resolution and the document's title.
+QByteArray pdfAsPrinted(const QPrinter& printer, const Printable& document, const QList<int>& pages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setResolution(printer.resolution());
+        if (!writer.setPageLayout(printer.pageLayout()))
+            throw std::runtime_error("the PDF writer refuses the printer's page");
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        document.render(writer, pages);
+    }
+    return buffer.data();
 }
 
 } // namespace
@@ -221,14 +253,57 @@ void printOn(QPrinter& printer, const Printable& document)
     // Neither Qt nor the print system reverses the pages: "last page first" is ours to do.
     const QList<int> pages = printedPages(document.pageCount(), ranges, copies, printer.collateCopies(),
                                           printer.pageOrder() == QPrinter::LastPageFirst);
-    document.render(printer, pages);
-    // Qt's PDF writer does not look at what its writes return: on a full disk it leaves a
-    // cut file behind and ends as if all went well. A PDF written whole ends with its
-    // trailer. (A preview paints through an engine of its own and writes no file.)
-    if (!pages.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-        && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf
-        && !isWholePdf(printer.outputFileName()))
-        throw std::runtime_error("the PDF file was not written whole");
+    if (!writesPdfFile(printer)) {
+        document.render(printer, pages);
+        return;
+    }
+    // Qt's PDF printer writes straight into the chosen file and does not look at what its
+    // writes return: a full disk would cut an earlier file and end as if all went well.
+    // The file is made whole in memory and put in place by the safe write instead.
+    const QString path = printer.outputFileName();
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        throw std::runtime_error("a PDF file cannot take the place of what is not a regular file");
+    if (pages.isEmpty())
+        return;
+    const QByteArray pdf = pdfAsPrinted(printer, document, pages);
+    if (!pdf.isEmpty())
+        SafeFile::write(path, pdf);
+}
+
+void offerDocumentPages(QPrintDialog& dialog, const Printable& document)
+{
+    dialog.setMinMax(1, std::max(1, document.pageCount()));
+}
+
+void keepActingControls(QPrintPreviewDialog& dialog, const std::function<void()>& print)
+{
+    // The preview names its controls with these very words, in whatever language.
+    const auto named = [&](const char* text) {
+        const QString name = QCoreApplication::translate("QPrintPreviewDialog", text);
+        for (QAction* action : dialog.findChildren<QAction*>())
+            if (action->text() == name)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    for (const char* text : {"Portrait", "Landscape", "Page setup"})
+        if (QAction* action = named(text))
+            action->setVisible(false);
+    if (QAction* printAction = named("Print")) {
+        QObject::disconnect(printAction, nullptr, &dialog, nullptr);
+        QObject::connect(printAction, &QAction::triggered, &dialog, [print] { print(); });
+    }
+    // A separator left with nothing between it and the one before goes too.
+    for (QToolBar* bar : dialog.findChildren<QToolBar*>()) {
+        bool afterSeparator = true;
+        for (QAction* action : bar->actions()) {
+            if (!action->isVisible())
+                continue;
+            if (action->isSeparator() && afterSeparator)
+                action->setVisible(false);
+            afterSeparator = action->isSeparator();
+        }
+    }
 }
 
 Prompter& prompter() { return g_prompter ? *g_prompter : g_boxPrompter; }
