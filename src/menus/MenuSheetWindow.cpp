@@ -33,6 +33,7 @@ MenuSheetWindow::MenuSheetWindow(QWidget* parent) : QDialog(parent), repDocument
 void MenuSheetWindow::setUp(QWidget* sfondo, QWidget* separa, QPushButton* annulla, QPushButton* stampa)
 {
     Look::fixedWindow(this);
+    Look::centreOnOwner(this);
     Look::verticalGradient(this, QColor(0x74, 0x94, 0xB3), Qt::white);
     sfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     separa->setStyleSheet(Look::rectangleStyle(QColor(0x70, 0x80, 0x90)));

@@ -42,6 +42,7 @@ TfrmCreaRTF::TfrmCreaRTF(QWidget* parent) : QDialog(parent), ui(std::make_unique
 {
     ui->setupUi(this);
     Look::fixedWindow(this);
+    Look::centreOnOwner(this);
     Look::verticalGradient(this, kSteelBlue, Qt::white);
     Look::centreContainer(this, ui->panContainer);
     ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));

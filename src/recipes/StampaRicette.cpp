@@ -44,6 +44,7 @@ TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
 {
     ui->setupUi(this);
     Look::fixedWindow(this);
+    Look::centreOnOwner(this);
     Look::verticalGradient(this, kCadetBlue, Qt::white);
     Look::centreContainer(this, ui->panContainer);
     ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));

@@ -17,6 +17,7 @@ TfrmWebCam::TfrmWebCam(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);
     setFixedSize(size());
+    Look::centreOnOwner(this);
     Look::verticalGradient(this, QColor(0x4F, 0x73, 0x97), Qt::white);
     Look::noDefaultButtons(this);
     for (QFrame* panel : {ui->panCamera, ui->panTarget})

@@ -12,6 +12,7 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 {
     ui->setupUi(this);
     Look::fixedWindow(this);
+    Look::centreOnOwner(this);
     Look::verticalGradient(this, Qt::white, QColor(0x35, 0x25, 0x25));
     Look::centreContainer(this, ui->panContainer);
     ui->lnkWeb->setText(QString::fromLatin1(Maker::kWebSiteName));

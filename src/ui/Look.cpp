@@ -5,11 +5,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMargins>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace Look {
 namespace {
@@ -67,6 +71,66 @@ public:
         return event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     }
+};
+
+// Qt places a child window over its owner before the window manager has framed it, and
+// guesses the frame (10 px at the sides, 40 px above), so that the window lands left of
+// and above the middle. Here the window is placed at the show, from its size alone, and
+// placed again as soon as its frame turns out other than it was: once the window manager
+// has framed it, which Qt learns without a move of its own, before the first paint at
+// the latest. From then on a move (the user's) is left alone.
+class OwnerCentring : public QObject {
+public:
+    explicit OwnerCentring(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Show:
+            m_placing = true;
+            m_placedWith.reset();
+            place(window);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            if (m_placing)
+                place(window);
+            break;
+        case QEvent::Hide:
+            m_placing = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void place(QWidget* window)
+    {
+        const QRect frame = window->frameGeometry();
+        const QRect inside = window->geometry();
+        const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                               frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        if (m_placedWith == margins)
+            return;
+        m_placedWith = margins;
+        const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        if (!owner || !owner->isVisible())
+            return;
+        const QScreen* screen = window->screen();
+        window->move(centredOn(owner->frameGeometry(), frame.size(),
+                               screen ? screen->availableGeometry() : QRect()));
+        // Framed and placed: from now on the window is where the user puts it.
+        if (!margins.isNull())
+            m_placing = false;
+    }
+
+    bool m_placing = false;
+    std::optional<QMargins> m_placedWith;
 };
 
 QString css(const QColor& c)
@@ -149,6 +213,22 @@ void centreOnScreen(QWidget* window)
 {
     if (const QScreen* screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void centreOnOwner(QWidget* window)
+{
+    new OwnerCentring(window);
+}
+
+QPoint centredOn(const QRect& ownerFrame, const QSize& frame, const QRect& area)
+{
+    QPoint topLeft(ownerFrame.x() + (ownerFrame.width() - frame.width()) / 2,
+                   ownerFrame.y() + (ownerFrame.height() - frame.height()) / 2);
+    if (area.isValid()) {
+        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.x() + area.width() - frame.width())));
+        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.y() + area.height() - frame.height())));
+    }
+    return topLeft;
 }
 
 void noDefaultButtons(QWidget* window)

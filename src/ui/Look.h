@@ -1,5 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -33,6 +36,15 @@ QColor textColour(const QWidget* widget);
 void fixedWindow(QWidget* window);
 // Puts the window in the middle of its screen.
 void centreOnScreen(QWidget* window);
+
+// Each time the child window is shown, puts it in the middle of its owner's window: the
+// centre of its frame on the centre of the owner's frame, once the window manager has
+// framed it. A window the user moves afterwards stays where it is put.
+void centreOnOwner(QWidget* window);
+// Where a frame of the given size goes so that its centre lies on the centre of
+// `ownerFrame`, kept inside `area` (the screen's free area; ignored when invalid) as far
+// as it fits, its top left corner first. Screen coordinates.
+QPoint centredOn(const QRect& ownerFrame, const QSize& frame, const QRect& area);
 
 // No push button of the window is a default: Return or Esc typed elsewhere never presses
 // one. A button that has the focus is pressed by Space, Return and keypad Enter alike.

@@ -1,10 +1,12 @@
 // No button is a dialog default: a Return typed in an edit presses nothing, while a
-// focused button is pressed by Space, Return and keypad Enter.
+// focused button is pressed by Space, Return and keypad Enter. A child window sits in the
+// middle of its owner.
 #include "ui/Look.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -67,6 +69,63 @@ private slots:
         QCOMPARE(secondClicks.count(), pressed == "second" ? 1 : 0);
         QVERIFY(!first->isDefault() && !first->autoDefault() && !second->autoDefault());
         QCOMPARE(dialog.isVisible(), key != Qt::Key_Escape); // Esc stays the window's own
+    }
+
+    void centredOn_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("topLeft");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("over a maximised owner") << QRect(0, 0, 1280, 1000) << QSize(400, 300) << screen
+                                                << QPoint(440, 350);
+        QTest::newRow("over an owner elsewhere") << QRect(100, 50, 800, 600) << QSize(366, 386) << screen
+                                                 << QPoint(317, 157);
+        QTest::newRow("owner on a second screen, right of the first")
+            << QRect(1380, 100, 800, 600) << QSize(400, 300) << QRect(1280, 0, 1280, 1024) << QPoint(1580, 250);
+        QTest::newRow("owner partly left of the screen") << QRect(-200, 100, 300, 300) << QSize(400, 300)
+                                                         << screen << QPoint(0, 100);
+        QTest::newRow("owner near the bottom right corner") << QRect(1100, 900, 300, 200) << QSize(400, 300)
+                                                            << screen << QPoint(880, 724);
+        QTest::newRow("child larger than the screen: its top left corner stays on it")
+            << QRect(0, 0, 1280, 1024) << QSize(1400, 1100) << screen << QPoint(0, 0);
+        QTest::newRow("no screen known") << QRect(-200, 100, 300, 300) << QSize(400, 300) << QRect()
+                                         << QPoint(-250, 100);
+    }
+    void centredOn()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, frame);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(Look::centredOn(owner, frame, area), topLeft);
+    }
+
+    // Shown over its owner, the child window's middle is the owner's middle, each time it
+    // is shown; without a window manager the frame is the window itself.
+    void childOverOwner()
+    {
+        QWidget owner;
+        owner.setGeometry(100, 80, 500, 420);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        auto* child = new QDialog(&owner);
+        child->resize(364, 361);
+        Look::centreOnOwner(child);
+        for (int shown = 0; shown < 2; ++shown) {
+            child->show();
+            QVERIFY(QTest::qWaitForWindowExposed(child));
+            QCOMPARE(child->frameGeometry().center(), owner.frameGeometry().center());
+            child->hide();
+            owner.move(owner.pos() + QPoint(40, 30));
+        }
+        // Once placed, the window stays where it is moved.
+        child->show();
+        QVERIFY(QTest::qWaitForWindowExposed(child));
+        child->move(child->pos() + QPoint(25, -15));
+        QCoreApplication::processEvents();
+        QCOMPARE(child->frameGeometry().center(), owner.frameGeometry().center() + QPoint(25, -15));
     }
 };
 
