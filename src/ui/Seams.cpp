@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPdfWriter>

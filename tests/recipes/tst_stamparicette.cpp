@@ -7,6 +7,7 @@
 #include "recipes/StampaRicette.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmStampaRicette.h"
+#include "support/FileTrouble.h"
 #include "support/PdfText.h"
 #include "support/RecipeFixture.h"
 #include "support/WindowLog.h"
@@ -403,14 +404,10 @@ void TestStampaRicette::afterPrinting()
     p.cancelNext = printer == QLatin1String("cancel");
     p.refuseNext = printer == QLatin1String("refuse");
     p.failNext = printer == QLatin1String("fail");
-    if (printer == QLatin1String("full")) {
-        // The first print goes to a file whose every write fails, as on a full disk.
-        auto fulls = std::make_shared<int>(1);
-        p.dialog = [fulls](QPrinter& printer) {
-            if ((*fulls)-- > 0)
-                printer.setOutputFileName(QStringLiteral("/dev/full"));
-        };
-    }
+    // The first print's file stops half way, as on a disk that fills up; later writes work.
+    std::unique_ptr<WriteFailsHalfWay> full;
+    if (printer == QLatin1String("full"))
+        full = std::make_unique<WriteFailsHalfWay>();
     m_w->show();
     m_w->ui->lblMemory->setText(memory);
     QTest::mouseClick(m_w->ui->btnStampa, Qt::LeftButton);
