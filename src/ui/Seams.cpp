@@ -266,8 +266,9 @@ void printOn(QPrinter& printer, const Printable& document)
     if (pages.isEmpty())
         return;
     const QByteArray pdf = pdfAsPrinted(printer, document, pages);
-    if (!pdf.isEmpty())
-        SafeFile::write(path, pdf);
+    if (pdf.isEmpty())
+        throw std::runtime_error("the PDF writer produced nothing");
+    SafeFile::write(path, pdf);
 }
 
 void offerDocumentPages(QPrintDialog& dialog, const Printable& document)
