@@ -176,6 +176,17 @@ void Lines::append(std::string_view line, qint64 position)
     m_positions.push_back(position);
 }
 
+void Lines::reserve(qsizetype count)
+{
+    // Room for lines of a usual length: space that no line fills is never touched, and
+    // the list grows no more than once or twice as long lines arrive.
+    constexpr size_t usualLine = 128;
+    m_bytes.reserve(size_t(count) * usualLine);
+    m_ends.reserve(size_t(count));
+    m_positions.reserve(size_t(count));
+    m_order.reserve(size_t(count));
+}
+
 void Lines::clear()
 {
     m_bytes.clear();
@@ -299,6 +310,7 @@ void criteriaSearch(const QString& path, const Archive& archive, const QList<Cri
     }
 
     RecordFile file(path, archive.recordSize);
+    lines.reserve(file.count());
     const ListLine::RawField raw = archive.line->rawField();
     std::string line;
     file.scan([&](const char* record, qint64 position) {
@@ -332,6 +344,7 @@ void flaggedLines(const QString& path, const Archive& archive, QStringList& line
 void flaggedLines(const QString& path, const Archive& archive, Lines& lines)
 {
     RecordFile file(path, archive.recordSize);
+    lines.reserve(file.count());
     std::string line;
     file.scan([&](const char* record, qint64 position) {
         if (archive.isFlagged(record)) {

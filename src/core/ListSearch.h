@@ -41,6 +41,8 @@ public:
     QList<qint64> positions() const;
 
     void append(std::string_view line, qint64 position);
+    // Makes room for up to `count` lines before a pass appends them.
+    void reserve(qsizetype count);
     void clear();
     // Puts the lines in the list's order (ListLine::compare); equal lines keep their order.
     void sort();
