@@ -314,7 +314,7 @@ void criteriaSearch(const QString& path, const Archive& archive, const QList<Cri
     const ListLine::RawField raw = archive.line->rawField();
     std::string line;
     file.scan([&](const char* record, qint64 position) {
-        for (const Needle& n : needles)
+        for (const Needle& n : std::as_const(needles))
             if (!n.possible || !containsFolded(raw(record, n.field), n.bytes))
                 return true;
         archive.line->buildBytes(record, line);
