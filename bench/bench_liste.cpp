@@ -1,7 +1,12 @@
 // The passes of the list windows over generated recipe and menu archives, beside one
-// plain sequential read of the same file: criteria search and flagged list should each
-// stay within 1.5 times the read. Each benchmark takes the record count and
-// the archive (0 recipes, 1 menus).
+// plain sequential read of the same file: criteria search and flagged list, alone and as
+// the user sees them (the window's search or flagged list up to the painted list), should
+// each stay within 1.25 times the read. Each benchmark takes the record count and the
+// archive (0 recipes, 1 menus).
+//   bench_liste [--benchmark_filter=...] [--benchmark_repetitions=5]
+// The window passes run offscreen unless QT_QPA_PLATFORM says otherwise; under X with
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and an accessibility bus they run as a screen
+// reader would have them.
 #include "support/ArchiveGenerator.h"
 #include "support/RatioReporter.h"
 
@@ -9,8 +14,18 @@
 #include "core/MenuRecord.h"
 #include "core/RecipeRecord.h"
 #include "core/RecordFile.h"
+#include "menus/MenuSegnalati.h"
+#include "menus/TrovaMenu.h"
+#include "recipes/RicetteSegnalate.h"
+#include "recipes/TrovaRicette.h"
+#include "ui/Seams.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -43,14 +58,18 @@ int recordSize(int kind)
     return listArchive(kind).recordSize;
 }
 
-// One archive per size and kind, written on first use and kept for the whole run.
+// One archive per size and kind, written on first use and kept for the whole run, in a
+// folder of its own under the archive's own name, so that it can serve as the windows'
+// program folder.
 QString archive(int count, int kind)
 {
     static std::map<std::pair<int, int>, QString> made;
     auto it = made.find({count, kind});
     if (it != made.end())
         return it->second;
-    const QString path = folder().filePath(QStringLiteral("%1-%2.pro").arg(kind == Menus ? "Menu" : "Ricettario").arg(count));
+    const QString dir = folder().filePath(QStringLiteral("%1-%2").arg(kind).arg(count));
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + listArchive(kind).fileName;
     if (kind == Menus)
         ArchiveGenerator::writeMenuArchive(path, count);
     else
@@ -87,22 +106,35 @@ void BM_SequentialRead(benchmark::State& state)
     setBytes(state);
 }
 
+// Criteria that every record is tested against, finding about two menus in five and
+// three recipes in seven: for recipes one of them over the ingredients, for menus over the
+// dish rows and the allergens. Each is the criterion's edit in the search window, its
+// field and its text.
+struct TypedCriterion {
+    const char* edit;
+    int field;
+    const char* text;
+};
+QList<TypedCriterion> typedCriteria(int kind)
+{
+    using R = RecipeRecord::Field;
+    using M = MenuRecord::Field;
+    if (kind == Menus)
+        return {{"txtTitolo", M::Titolo, "a"}, {"txtStagione", M::Stagione, " "}, {"txtNome02", M::Nome02, "ALLA"},
+                {"txtDescrizione03", M::Descrizione03, "stagione"}, {"txtAllergeni", M::Allergeni, "latte"}};
+    return {{"txtNome", R::Nome, "a"}, {"txtPortata", R::Portata, "PIATTO"}, {"txtNote", R::Note, " "},
+            {"txtIngredienti", R::Ingredienti, "o"}};
+}
+
 void BM_CriteriaSearch(benchmark::State& state)
 {
     const QString path = archive(state);
-    using R = RecipeRecord::Field;
-    using M = MenuRecord::Field;
-    // Criteria that every record is tested against: for recipes one of them over the
-    // ingredients, for menus over the dish rows and the allergens.
-    const QList<ListSearch::Criterion> criteria = state.range(1) == Menus
-        ? QList<ListSearch::Criterion>{{M::Titolo, QStringLiteral("a")}, {M::Stagione, QStringLiteral(" ")},
-                                       {M::Nome02, QStringLiteral("ALLA")}, {M::Descrizione03, QStringLiteral("stagione")},
-                                       {M::Allergeni, QStringLiteral("latte")}}
-        : QList<ListSearch::Criterion>{{R::Nome, QStringLiteral("a")}, {R::Portata, QStringLiteral(" ")},
-                                       {R::Ingredienti, QStringLiteral("SALE")}, {R::Note, QStringLiteral("cottura")}};
+    QList<ListSearch::Criterion> criteria;
+    for (const TypedCriterion& c : typedCriteria(int(state.range(1))))
+        criteria.append({c.field, QString::fromLatin1(c.text)});
     for (auto _ : state) {
-        QList<qint64> positions;
-        const QStringList lines = ListSearch::criteriaSearch(path, listArchive(int(state.range(1))), criteria, &positions);
+        ListSearch::Lines lines;
+        ListSearch::criteriaSearch(path, listArchive(int(state.range(1))), criteria, lines);
         benchmark::DoNotOptimize(lines.size());
     }
     setBytes(state);
@@ -113,8 +145,8 @@ void BM_CriteriaSearchAll(benchmark::State& state)
     // No criterion: every record is listed, so a line is built for each.
     const QString path = archive(state);
     for (auto _ : state) {
-        QList<qint64> positions;
-        const QStringList lines = ListSearch::criteriaSearch(path, listArchive(int(state.range(1))), {}, &positions);
+        ListSearch::Lines lines;
+        ListSearch::criteriaSearch(path, listArchive(int(state.range(1))), {}, lines);
         benchmark::DoNotOptimize(lines.size());
     }
     setBytes(state);
@@ -124,9 +156,8 @@ void BM_FlaggedList(benchmark::State& state)
 {
     const QString path = archive(state);
     for (auto _ : state) {
-        QStringList lines;
-        QList<qint64> positions;
-        ListSearch::flaggedLines(path, listArchive(int(state.range(1))), lines, &positions);
+        ListSearch::Lines lines;
+        ListSearch::flaggedLines(path, listArchive(int(state.range(1))), lines);
         benchmark::DoNotOptimize(lines.size());
     }
     setBytes(state);
@@ -146,6 +177,144 @@ void BM_ScanOnly(benchmark::State& state)
     setBytes(state);
 }
 
+class SilentPrompter : public Seams::Prompter {
+public:
+    void message(QWidget*, Seams::MessageKind, const QString&) override {}
+    bool confirm(QWidget*, const QString&) override { return true; }
+    void plain(QWidget*, const QString&) override {}
+};
+
+void useProgramFolder(const benchmark::State& state)
+{
+    Seams::setProgramFolder(QFileInfo(archive(state)).path());
+}
+
+// Counts the paintings of the list, so that a pass is known to have shown its lines.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A list window as its opener shows it, on the screen until the benchmark ends.
+template <typename Window>
+struct ShownWindow {
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    QAbstractItemView* list = window->template findChild<QAbstractItemView*>(QStringLiteral("lstRecords"));
+    PaintCounter counter;
+
+    ShownWindow()
+    {
+        list->viewport()->installEventFilter(&counter);
+        window->show();
+        QApplication::processEvents();
+    }
+    // What the user waits for after a click: the event loop's pending layouts and
+    // paintings, which show the new list.
+    bool shown()
+    {
+        const int before = counter.paints;
+        QApplication::processEvents();
+        return counter.paints > before && list->model()->rowCount() > 0;
+    }
+};
+
+// The search window: criteria typed (or none, every record listed), Cerca pressed, up to
+// the painted list. With accessibility on, the list's interface is asked for first, as a
+// screen reader does when the window opens.
+template <typename Window>
+void searchWindow(benchmark::State& state, bool withCriteria, bool accessible)
+{
+    useProgramFolder(state);
+    ShownWindow<Window> w;
+    if (withCriteria)
+        for (const TypedCriterion& c : typedCriteria(int(state.range(1))))
+            w.window->template findChild<QLineEdit*>(QLatin1String(c.edit))->setText(QString::fromLatin1(c.text));
+    auto* panAvvio = w.window->template findChild<QWidget*>(QStringLiteral("panAvvio"));
+    auto* panContainer = w.window->template findChild<QWidget*>(QStringLiteral("panContainer"));
+    QAccessible::setActive(accessible);
+    if (accessible && !QAccessible::queryAccessibleInterface(w.list)) {
+        state.SkipWithError("no accessibility interface for the list");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.window->FormClose();
+        panContainer->hide();
+        panAvvio->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.window->btnCercaMouseDown();
+        w.window->btnCercaClick();
+        if (!w.shown()) {
+            state.SkipWithError("the list was not shown");
+            break;
+        }
+    }
+    state.counters["lines"] = double(w.list->model()->rowCount());
+    QAccessible::setActive(false);
+    setBytes(state);
+}
+
+template <bool withCriteria, bool accessible>
+void searchWindow(benchmark::State& state)
+{
+    if (state.range(1) == Menus)
+        searchWindow<TfrmTrovaMenu>(state, withCriteria, accessible);
+    else
+        searchWindow<TfrmTrovaRicette>(state, withCriteria, accessible);
+}
+
+void BM_SearchWindow(benchmark::State& state)
+{
+    searchWindow<true, false>(state);
+}
+
+void BM_SearchWindowAll(benchmark::State& state)
+{
+    searchWindow<false, false>(state);
+}
+
+// As BM_SearchWindow with accessibility on; at 50,000 recipes it should show the list in
+// under 0.25 s.
+void BM_SearchWindowAccessible(benchmark::State& state)
+{
+    searchWindow<true, true>(state);
+}
+
+// The flagged list window as it is shown: its list filled and painted.
+template <typename Window>
+void flaggedWindow(benchmark::State& state)
+{
+    useProgramFolder(state);
+    ShownWindow<Window> w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.window->FormClose();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.window->FormShow();
+        if (!w.shown()) {
+            state.SkipWithError("the list was not shown");
+            break;
+        }
+    }
+    setBytes(state);
+}
+
+void BM_FlaggedWindow(benchmark::State& state)
+{
+    if (state.range(1) == Menus)
+        flaggedWindow<TfrmMenuSegnalati>(state);
+    else
+        flaggedWindow<TfrmRicetteSegnalate>(state);
+}
+
 void archives(benchmark::internal::Benchmark* b)
 {
     for (int kind : {Recipes, Menus})
@@ -162,15 +331,25 @@ BENCHMARK(BM_ScanOnly)->Apply(archives);
 BENCHMARK(BM_CriteriaSearch)->Apply(archives);
 BENCHMARK(BM_CriteriaSearchAll)->Apply(archives);
 BENCHMARK(BM_FlaggedList)->Apply(archives);
+BENCHMARK(BM_SearchWindow)->Apply(archives);
+BENCHMARK(BM_SearchWindowAll)->Apply(archives);
+BENCHMARK(BM_FlaggedWindow)->Apply(archives);
+BENCHMARK(BM_SearchWindowAccessible)->Args({50000, Recipes})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SilentPrompter prompter;
+    Seams::setPrompter(&prompter);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter("BM_SequentialRead",
-                           "Time as a multiple of the sequential read of the same archive (goal: 1.5 or less)");
+                           "Time as a multiple of the sequential read of the same archive (goal: 1.25 or less)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    Seams::setPrompter(nullptr);
     return 0;
 }

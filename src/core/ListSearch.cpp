@@ -6,6 +6,9 @@
 #include "RecordFile.h"
 #include "TextRules.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -60,7 +63,7 @@ bool containsFolded(std::string_view hay, const std::string& needle)
 
 // A line's bytes as text: Latin-1 with the code page's own characters at 0x80 to 0x9F
 // (the euro sign of every recipe line among them).
-QString decodeLine(const std::string& bytes)
+QString decodeLine(std::string_view bytes)
 {
     QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     for (QChar& c : text)
@@ -69,8 +72,193 @@ QString decodeLine(const std::string& bytes)
     return text;
 }
 
+// The code unit that decodeLine gives a byte.
+char16_t decodeByte(unsigned char b)
+{
+    return (b >= 0x80 && b <= 0x9F) ? Cp1252::toUnicode(b).unicode() : char16_t(b);
+}
+
+// Each byte's rank in the list's order, which compares lines code unit by code unit with
+// a-z taken as A-Z (ListLine::compare): bytes of lines compare as their ranks do. Every
+// byte ranks 1 or more, so that 0 can stand for the end of a line, which sorts a line
+// before the longer ones it begins.
+const std::array<unsigned char, 256>& ranks()
+{
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<std::pair<char16_t, int>, 256> units;
+        for (int b = 0; b < 256; ++b)
+            units[size_t(b)] = {TextRules::upperAZ(decodeByte(static_cast<unsigned char>(b))), b};
+        std::sort(units.begin(), units.end());
+        std::array<unsigned char, 256> out{};
+        int rank = 0;
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (i == 0 || units[i].first != units[i - 1].first)
+                ++rank;
+            out[size_t(units[i].second)] = static_cast<unsigned char>(rank);
+        }
+        return out;
+    }();
+    return table;
+}
+
+// A line while it is sorted: the ranks of eight of its bytes, from the first that the
+// lines of its run do not all share, as one number; 0 past its end.
+struct SortEntry {
+    quint64 key;
+    quint32 line; // in file order
+};
+
+quint64 rankChunk(std::string_view line, size_t at)
+{
+    const size_t n = at < line.size() ? std::min<size_t>(8, line.size() - at) : 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data()) + at;
+    if (n == 8) {
+        // Eight bytes below 0x80, the usual case, ranked all at once: their rank is the
+        // byte plus 1, less 32 for a-z, which rank as A-Z, less 26 above z, where no
+        // small letter is left to rank.
+        quint64 x;
+        std::memcpy(&x, p, 8);
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 highs = 0x8080808080808080ULL;
+        if ((x & highs) == 0) {
+            const quint64 fromA = ((x + 0x1F * ones) & highs) >> 7; // 0x61 and above
+            const quint64 aboveZ = ((x + 0x05 * ones) & highs) >> 7; // 0x7B and above
+            const quint64 small = fromA & ~aboveZ;
+            x = x + ones - small * 32 - aboveZ * 26;
+            if constexpr (std::endian::native == std::endian::little)
+                x = __builtin_bswap64(x);
+            return x;
+        }
+    }
+    const std::array<unsigned char, 256>& rank = ranks();
+    quint64 key = 0;
+    for (size_t i = 0; i < n; ++i)
+        key |= quint64(rank[p[i]]) << (56 - 8 * i);
+    return key;
+}
 
 } // namespace
+
+QString Lines::text(qsizetype i) const
+{
+    return decodeLine(bytes(m_order[size_t(i)]));
+}
+
+QStringList Lines::texts() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(text(i));
+    return out;
+}
+
+QList<qint64> Lines::positions() const
+{
+    QList<qint64> out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(position(i));
+    return out;
+}
+
+std::string_view Lines::bytes(quint32 arrival) const
+{
+    const quint32 start = arrival ? m_ends[arrival - 1] : 0;
+    return std::string_view(m_bytes).substr(start, m_ends[arrival] - start);
+}
+
+void Lines::append(std::string_view line, qint64 position)
+{
+    m_order.push_back(quint32(m_ends.size()));
+    m_bytes += line;
+    m_ends.push_back(quint32(m_bytes.size()));
+    m_positions.push_back(position);
+}
+
+void Lines::reserve(qsizetype count)
+{
+    // Room for lines of a usual length: space that no line fills is never touched, and
+    // the list grows no more than once or twice as long lines arrive.
+    constexpr size_t usualLine = 128;
+    m_bytes.reserve(size_t(count) * usualLine);
+    m_ends.reserve(size_t(count));
+    m_positions.reserve(size_t(count));
+    m_order.reserve(size_t(count));
+}
+
+void Lines::clear()
+{
+    m_bytes.clear();
+    m_ends.clear();
+    m_positions.clear();
+    m_order.clear();
+}
+
+void Lines::sort()
+{
+    // Eight bytes at a time, most significant first: the entries are sorted by the chunk
+    // at `at` (then by their order so far, which keeps equal lines as they came), and each
+    // run that shares it is sorted on by the next one. Lines that share long beginnings, as
+    // the padded names of a list do, cost a pass per chunk rather than a comparison of
+    // whole lines at every step.
+    const auto byKey = [](const SortEntry& a, const SortEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.line < b.line;
+    };
+    const auto sortRuns = [&](auto& sortRun, SortEntry* first, SortEntry* last, size_t at) {
+        for (SortEntry* run = first; run != last;) {
+            SortEntry* end = run + 1;
+            while (end != last && end->key == run->key)
+                ++end;
+            if (end - run > 1 && (run->key & 0xFF) != 0)
+                sortRun(sortRun, run, end, at + 8);
+            run = end;
+        }
+    };
+    const auto sortRun = [&](auto& self, SortEntry* first, SortEntry* last, size_t at) -> void {
+        while (last - first > 1) {
+            bool shared = true;
+            for (SortEntry* e = first; e != last; ++e) {
+                e->key = rankChunk(bytes(e->line), at);
+                shared = shared && e->key == first->key;
+            }
+            if (!shared) {
+                std::sort(first, last, byKey);
+                sortRuns(self, first, last, at);
+                return;
+            }
+            // Lines that have all ended are equal, and already in the order they came.
+            if ((first->key & 0xFF) == 0)
+                return;
+            at += 8;
+        }
+    };
+
+    std::vector<SortEntry> entries(m_ends.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i] = {rankChunk(bytes(quint32(i)), 0), quint32(i)};
+    std::sort(entries.begin(), entries.end(), byKey);
+
+    // The lines are laid out again in this first order, so that the sorting of each run
+    // below reads memory close together instead of all over the list.
+    std::string laidOut;
+    laidOut.reserve(m_bytes.size());
+    std::vector<quint32> ends(entries.size());
+    std::vector<qint64> positions(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        laidOut += bytes(entries[i].line);
+        ends[i] = quint32(laidOut.size());
+        positions[i] = m_positions[entries[i].line];
+        entries[i].line = quint32(i);
+    }
+    m_bytes.swap(laidOut);
+    m_ends.swap(ends);
+    m_positions.swap(positions);
+
+    sortRuns(sortRun, entries.data(), entries.data() + entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i)
+        m_order[i] = entries[i].line;
+}
 
 const Archive& recipeArchive()
 {
@@ -98,6 +286,15 @@ int takingPart(const QList<Criterion>& criteria)
 QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
                            QList<qint64>* positions)
 {
+    Lines lines;
+    criteriaSearch(path, archive, criteria, lines);
+    if (positions)
+        positions->append(lines.positions());
+    return lines.texts();
+}
+
+void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines)
+{
     struct Needle {
         int field;
         std::string bytes; // lower-cased
@@ -112,34 +309,47 @@ QStringList criteriaSearch(const QString& path, const Archive& archive, const QL
         needles.append(std::move(n));
     }
 
-    QStringList lines;
     RecordFile file(path, archive.recordSize);
+    lines.reserve(file.count());
     const ListLine::RawField raw = archive.line->rawField();
     std::string line;
     file.scan([&](const char* record, qint64 position) {
-        for (const Needle& n : needles)
+        for (const Needle& n : std::as_const(needles))
             if (!n.possible || !containsFolded(raw(record, n.field), n.bytes))
                 return true;
         archive.line->buildBytes(record, line);
-        lines.append(decodeLine(line));
-        if (positions)
-            positions->append(position);
+        lines.append(line, position);
         return true;
     });
     file.close();
-    return lines;
 }
 
 void flaggedLines(const QString& path, const Archive& archive, QStringList& lines, QList<qint64>* positions)
 {
+    Lines found;
+    const auto keep = [&] {
+        lines.append(found.texts());
+        if (positions)
+            positions->append(found.positions());
+    };
+    try {
+        flaggedLines(path, archive, found);
+    } catch (...) {
+        keep();
+        throw;
+    }
+    keep();
+}
+
+void flaggedLines(const QString& path, const Archive& archive, Lines& lines)
+{
     RecordFile file(path, archive.recordSize);
+    lines.reserve(file.count());
     std::string line;
     file.scan([&](const char* record, qint64 position) {
         if (archive.isFlagged(record)) {
             archive.line->buildBytes(record, line);
-            lines.append(decodeLine(line));
-            if (positions)
-                positions->append(position);
+            lines.append(line, position);
         }
         return true;
     });

@@ -6,6 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // What the list windows do with their archive and their lines: the criteria search, the
 // flagged list, loading the record of a chosen line and find in list. Every pass opens the archive (creating
@@ -24,6 +27,35 @@ struct Archive {
 const Archive& recipeArchive();
 const Archive& menuArchive();
 
+// The lines of one pass with the record position of each, kept as the archive's bytes
+// back to back: a list of tens of thousands of lines costs no object per line, and a
+// line becomes text only when it is shown, printed or searched.
+class Lines {
+public:
+    qsizetype size() const { return qsizetype(m_order.size()); }
+    bool isEmpty() const { return m_order.empty(); }
+    // The i-th line in the current order: file order, or list order after sort().
+    QString text(qsizetype i) const;
+    qint64 position(qsizetype i) const { return m_positions[m_order[size_t(i)]]; }
+    QStringList texts() const;
+    QList<qint64> positions() const;
+
+    void append(std::string_view line, qint64 position);
+    // Makes room for up to `count` lines before a pass appends them.
+    void reserve(qsizetype count);
+    void clear();
+    // Puts the lines in the list's order (ListLine::compare); equal lines keep their order.
+    void sort();
+
+private:
+    std::string_view bytes(quint32 arrival) const;
+
+    std::string m_bytes;
+    std::vector<quint32> m_ends; // of each line's bytes, in file order
+    std::vector<qint64> m_positions; // in file order
+    std::vector<quint32> m_order; // the file-order index of each line, in the current order
+};
+
 // One criterion of a search window: the text of its edit, as typed, and its field.
 struct Criterion {
     int field;
@@ -40,11 +72,14 @@ int takingPart(const QList<Criterion>& criteria);
 // only A-Z folded to a-z on both sides; nothing is found in an empty field.
 QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
                            QList<qint64>* positions = nullptr);
+// The same, appending the lines and their positions to `lines`.
+void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines);
 
 // Appends the line of every flagged record, in file order, and its record position to
 // `positions` when given. On a failure the lines added before it stay in `lines`.
 void flaggedLines(const QString& path, const Archive& archive, QStringList& lines,
                   QList<qint64>* positions = nullptr);
+void flaggedLines(const QString& path, const Archive& archive, Lines& lines);
 
 // Runs `load` on the record at `position`, the one whose line the user chose. False, with
 // nothing loaded, when the archive no longer holds that position.

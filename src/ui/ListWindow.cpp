@@ -1,4 +1,5 @@
 #include "ListWindow.h"
+#include "ListWindowModel.h"
 
 #include "core/Formats.h"
 #include "core/ListReport.h"
@@ -12,13 +13,12 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 namespace {
 
 constexpr int kItemWidth = 1600;
-constexpr int kPositionRole = Qt::UserRole; // the record position of an item's line
 
 QFont listFont()
 {
@@ -76,9 +76,10 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     if (auto* l = panel->findChild<QLabel*>(QStringLiteral("lblRigo03")))
         setLabelColour(l, kCrimson);
 
-    QListWidget* list = m_c.lstRecords;
+    QListView* list = m_c.lstRecords;
+    m_model = new ListWindowModel(listFont(), this);
+    list->setModel(m_model);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSortingEnabled(false); // the lines arrive in the list's own order
     list->setUniformItemSizes(true);
     list->setFont(listFont());
     list->viewport()->installEventFilter(this);
@@ -133,48 +134,27 @@ QString ListWindow::archivePath() const
 
 QStringList ListWindow::lines() const
 {
-    QStringList out;
-    out.reserve(m_c.lstRecords->count());
-    for (int i = 0; i < m_c.lstRecords->count(); ++i)
-        out << m_c.lstRecords->item(i)->text();
-    return out;
+    return m_model->lines().texts();
 }
 
 int ListWindow::selectedIndex() const
 {
-    const QList<QListWidgetItem*> selected = m_c.lstRecords->selectedItems();
-    return selected.isEmpty() ? -1 : m_c.lstRecords->row(selected.first());
+    const QModelIndexList selected = m_c.lstRecords->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-// Adds the lines as items in the list's order; the list was emptied before. Each item
-// keeps the position of its record, so that a double-click loads that very record even
-// when other records give the same line.
-void ListWindow::addLines(const QStringList& lines, const QList<qint64>& positions)
+// Shows the lines in the list's order, each keeping the position of its record, so that a
+// double-click loads that very record even when other records give the same line. A
+// complete list gets its rows' width and its scroll bars.
+void ListWindow::showLines(ListSearch::Lines lines, bool complete)
 {
-    Q_ASSERT(lines.size() == positions.size());
-    const QList<qsizetype> order = ListLine::order(lines);
-    QListWidget* list = m_c.lstRecords;
-    const QFont font = listFont();
-    list->setUpdatesEnabled(false);
-    for (qsizetype i : std::as_const(order)) {
-        auto* item = new QListWidgetItem(lines.at(i));
-        item->setFont(font);
-        item->setForeground(Qt::black);
-        item->setData(kPositionRole, positions.at(i));
-        list->addItem(item);
-    }
-    list->setUpdatesEnabled(true);
-}
-
-// Item width and scroll bars, once a list is complete.
-void ListWindow::finishList()
-{
-    QListWidget* list = m_c.lstRecords;
-    const int height = QFontMetrics(listFont()).height() + 2;
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setSizeHint(QSize(kItemWidth, height));
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lines.sort();
+    const QSize itemSize = complete ? QSize(kItemWidth, QFontMetrics(listFont()).height() + 2) : QSize();
+    m_model->setLines(std::move(lines), itemSize);
+    if (!complete)
+        return;
+    m_c.lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_c.lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void ListWindow::showEvent(QShowEvent* event)
@@ -198,18 +178,16 @@ void ListWindow::FormShow()
 
 void ListWindow::fillFlaggedList()
 {
-    m_c.lstRecords->clear();
-    QStringList found;
-    QList<qint64> positions;
+    m_model->clear();
+    ListSearch::Lines found;
     try {
-        ListSearch::flaggedLines(archivePath(), *m_d.archive, found, &positions);
+        ListSearch::flaggedLines(archivePath(), *m_d.archive, found);
     } catch (...) {
         // Silent: the lines read before the failure stay, and nothing else is done.
-        addLines(found, positions);
+        showLines(std::move(found), false);
         return;
     }
-    addLines(found, positions);
-    finishList();
+    showLines(std::move(found), true);
     m_c.txtTrova->setFocus();
 }
 
@@ -221,7 +199,7 @@ void ListWindow::closeEvent(QCloseEvent* event)
 
 void ListWindow::FormClose()
 {
-    m_c.lstRecords->clear();
+    m_model->clear();
     if (hasCriteria())
         m_c.lblAttendere->hide();
 }
@@ -247,7 +225,7 @@ void ListWindow::btnAnnullaClick()
 
 void ListWindow::btnTrovaClick()
 {
-    QListWidget* list = m_c.lstRecords;
+    QListView* list = m_c.lstRecords;
     const ListSearch::FindResult r =
         ListSearch::findInList(lines(), selectedIndex(), m_c.txtTrova->text(), m_d.lastFind->text);
     if (r.emptyList) {
@@ -255,8 +233,9 @@ void ListWindow::btnTrovaClick()
         return;
     }
     if (r.selected >= 0 && r.selected != selectedIndex()) {
-        list->setCurrentRow(r.selected, QItemSelectionModel::ClearAndSelect);
-        list->scrollToItem(list->item(r.selected));
+        const QModelIndex line = m_model->index(r.selected);
+        list->selectionModel()->setCurrentIndex(line, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(line);
     }
     m_d.lastFind->text = r.lastFindText;
 }
@@ -272,7 +251,7 @@ void ListWindow::lstRecordsDblClick()
     // Without a selected line nothing is loaded; the window closes all the same.
     const int row = selectedIndex();
     if (row >= 0) {
-        const qint64 position = m_c.lstRecords->item(row)->data(kPositionRole).toLongLong();
+        const qint64 position = m_model->lines().position(row);
         bool found = true;
         try {
             found = ListSearch::loadRecord(archivePath(), *m_d.archive, position, m_d.load);
@@ -300,18 +279,15 @@ void ListWindow::btnCercaClick()
         criteria.append({c.field, c.edit->text()});
     m_c.lblConta->setText(QString::number(ListSearch::takingPart(criteria)));
 
-    QStringList found;
-    QList<qint64> positions;
+    ListSearch::Lines found;
     try {
-        found = ListSearch::criteriaSearch(archivePath(), *m_d.archive, criteria, &positions);
+        ListSearch::criteriaSearch(archivePath(), *m_d.archive, criteria, found);
     } catch (...) {
         Seams::prompter().plain(this, ListSearch::archiveAccessError());
         return;
     }
-    m_c.lstRecords->clear();
-    addLines(found, positions);
-    finishList();
-    m_c.lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(m_c.lstRecords->count()));
+    showLines(std::move(found), true);
+    m_c.lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(m_model->rowCount()));
     m_c.panContainer->show();
     m_c.panAvvio->hide();
     m_c.txtTrova->clear();

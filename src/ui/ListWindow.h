@@ -8,9 +8,10 @@
 
 #include <functional>
 
+class ListWindowModel;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 // What the four list windows share: the result panel with its sorted list, find in list,
@@ -27,7 +28,7 @@ public:
         QWidget* panContainer = nullptr;
         QLineEdit* txtTrova = nullptr;
         QPushButton* btnTrova = nullptr;
-        QListWidget* lstRecords = nullptr;
+        QListView* lstRecords = nullptr;
         QPushButton* btnChiudi = nullptr;
         QPushButton* btnStampa = nullptr;
         QLabel* lblTrovate = nullptr;
@@ -110,11 +111,11 @@ protected:
 private:
     bool hasCriteria() const { return m_c.panAvvio != nullptr; }
     QString archivePath() const;
-    void addLines(const QStringList& lines, const QList<qint64>& positions);
-    void finishList();
+    void showLines(ListSearch::Lines lines, bool complete);
     void fillFlaggedList();
 
     Controls m_c;
     Data m_d;
+    ListWindowModel* m_model = nullptr;
     Report::Template m_report;
 };

@@ -1,5 +1,6 @@
 // The passes of the list windows over an archive file: criteria search, flagged list and
 // loading the record of a chosen line.
+#include "core/Cp1252.h"
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
 #include "core/RecipeRecord.h"
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <random>
 
 using R = RecipeRecord::Field;
 
@@ -59,6 +61,9 @@ private slots:
     void flaggedLines();
     void loadRecord_data();
     void loadRecord();
+    void linesInListOrder_data();
+    void linesInListOrder();
+    void linesInListOrderAtRandom();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -186,6 +191,85 @@ void TestListSearch::loadRecord()
     QCOMPARE(seen, loaded ? QList<qint64>{position} : QList<qint64>{});
     if (loaded)
         QCOMPARE(bytes, records.at(int(position) - 1));
+}
+
+// The lines a pass keeps as the archive's bytes come out as text, each with its position,
+// in the order of ListLine::compare on the decoded text; equal lines in file order.
+void TestListSearch::linesInListOrder_data()
+{
+    QTest::addColumn<QStringList>("lines"); // in file order; positions 1, 2, ...
+    QTest::addColumn<QList<qint64>>("expected"); // positions in list order
+
+    QTest::newRow("a-z as A-Z, equal lines as they came")
+        << QStringList{"pasta", "PASTA", "Arrosto", "pasta"} << QList<qint64>{3, 1, 2, 4};
+    QTest::newRow("a line before the longer ones it begins")
+        << QStringList{"Pasta al forno", "Pasta", "", "Pasta al"} << QList<qint64>{3, 2, 4, 1};
+    QTest::newRow("signs between the letters and after them")
+        << QStringList{"_fine", "zuppa", "[nota]", "Zuppa", "~", "`", "{", "@"} << QList<qint64>{8, 2, 4, 3, 1, 6, 7, 5};
+    QTest::newRow("accented letters by code unit, not folded")
+        << QStringList{"é", "É", "Zucca", "Àncora", "ÿ"} << QList<qint64>{3, 4, 2, 1, 5};
+    QTest::newRow("the code page's own signs after ÿ, by code unit")
+        << QStringList{"€ 5", "ÿ", "Œufs", "‚", "“x”", " "} << QList<qint64>{6, 2, 3, 4, 5, 1};
+    QTest::newRow("control codes before the blank")
+        << QStringList{"a b", "a	b", "ab", "a"} << QList<qint64>{4, 3, 2, 1};
+    QTest::newRow("lines that share eight and sixteen characters")
+        << QStringList{"Risotto ai funghi porcini  Portata: Primo", "Risotto ai funghi porcini  Portata: antipasto",
+                       "Risotto ai funghi", "Risotto ai funghi porcini", "Risotto ", "Risotto ai funghi porcini  Portata: Primo"}
+        << QList<qint64>{5, 3, 4, 2, 1, 6};
+    QTest::newRow("lines of exactly eight and sixteen characters")
+        << QStringList{"abcdefgh12345678", "ABCDEFGH", "abcdefgh1234567", "abcdefgh"} << QList<qint64>{2, 4, 3, 1};
+    QTest::newRow("a letter after a long shared beginning decides, folded")
+        << QStringList{"Menu degustazione n. 12b", "MENU DEGUSTAZIONE N. 12A", "menu degustazione n. 12"}
+        << QList<qint64>{3, 2, 1};
+    QTest::newRow("no line") << QStringList{} << QList<qint64>{};
+}
+
+void TestListSearch::linesInListOrder()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QList<qint64>, expected);
+    ListSearch::Lines kept;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray bytes = Cp1252::encode(lines.at(i));
+        kept.append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
+    }
+    QCOMPARE(kept.texts(), lines);
+    kept.sort();
+    QCOMPARE(kept.positions(), expected);
+    QStringList sorted;
+    for (qint64 p : expected)
+        sorted << lines.at(p - 1);
+    QCOMPARE(kept.texts(), sorted);
+    // The same order as the rule on text gives.
+    QList<qint64> byRule;
+    for (qsizetype i : ListLine::order(lines))
+        byRule << i + 1;
+    QCOMPARE(expected, byRule);
+}
+
+// Many lines with long shared beginnings, capitals and small letters, signs of the code
+// page and lengths on either side of every eight characters, against the rule on text.
+void TestListSearch::linesInListOrderAtRandom()
+{
+    const QString alphabet = QStringLiteral("aAbB zZ_[~éÉ€ÿŒ");
+    const QStringList beginnings = {"", "Risotto ", "Risotto alla milanese  ", "menu del giorno n. "};
+    std::mt19937 random(17);
+    QStringList lines;
+    ListSearch::Lines kept;
+    for (int i = 0; i < 4000; ++i) {
+        QString line = beginnings.at(int(random() % beginnings.size()));
+        const int length = int(random() % 20);
+        for (int k = 0; k < length; ++k)
+            line += alphabet.at(int(random() % alphabet.size()));
+        lines << line;
+        const QByteArray bytes = Cp1252::encode(line);
+        kept.append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
+    }
+    kept.sort();
+    QList<qint64> byRule;
+    for (qsizetype i : ListLine::order(lines))
+        byRule << i + 1;
+    QCOMPARE(kept.positions(), byRule);
 }
 
 QTEST_GUILESS_MAIN(TestListSearch)

@@ -17,7 +17,7 @@
 #include "ui/SwitchedWindows.h"
 
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 using M = MenuRecord::Field;
@@ -409,7 +409,7 @@ private slots:
                 tag = w->ui->lblMemory->text();
                 owner = w->parentWidget();
                 QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
-                QCOMPARE(w->ui->lstRecords->count(), 1);
+                QCOMPARE(listCount(w->ui->lstRecords), 1);
                 doubleClickListRow(w->ui->lstRecords, 0);
             });
         QVERIFY(opened);

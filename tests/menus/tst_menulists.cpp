@@ -15,7 +15,7 @@
 #include "menus/TrovaMenu.h"
 
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 using M = MenuRecord::Field;
@@ -23,11 +23,11 @@ Q_DECLARE_METATYPE(MenuRecord::Field)
 
 namespace {
 
-QStringList titles(const QListWidget* list)
+QStringList titles(const QAbstractItemView* list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text().left(40).trimmed();
+    for (int i = 0; i < listCount(list); ++i)
+        out << listLine(list, i).left(40).trimmed();
     return out;
 }
 
@@ -151,7 +151,7 @@ private slots:
         for (int i = 0; i + 1 < criteria.size(); i += 2)
             w->findChild<QLineEdit*>(criteria.at(i))->setText(criteria.at(i + 1));
         QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
-        QCOMPARE(w->ui->lstRecords->count(), found);
+        QCOMPARE(listCount(w->ui->lstRecords), found);
         QCOMPARE(w->ui->lblConta->text(), conta);
         QVERIFY(w->ui->panContainer->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->ui->txtTrova);
@@ -161,7 +161,7 @@ private slots:
     {
         TfrmTrovaMenu* w = openSearch();
         QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
-        QCOMPARE(w->ui->lstRecords->count(), 0);
+        QCOMPARE(listCount(w->ui->lstRecords), 0);
         QCOMPARE(w->ui->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
         QCOMPARE(f->archive().size(), 0);
         QVERIFY(QFileInfo(f->archivePath()).isFile());
@@ -223,7 +223,7 @@ private slots:
         TfrmTrovaMenu* w = openSearch();
         w->ui->txtTitolo->setText(QStringLiteral("pasqua"));
         QTest::mouseClick(w->ui->btnCerca, Qt::LeftButton);
-        QCOMPARE(w->ui->lstRecords->count(), 2);
+        QCOMPARE(listCount(w->ui->lstRecords), 2);
         doubleClickListRow(w->ui->lstRecords, row);
 
         QVERIFY(!w->isVisible());
@@ -282,7 +282,7 @@ private slots:
         TfrmMenuSegnalati* w = openFlagged();
         QCOMPARE(titles(w->ui->lstRecords), (QStringList{"antipasti", "Zuppe"}));
         QCOMPARE(QApplication::focusWidget(), w->ui->txtTrova);
-        QCOMPARE(w->ui->lstRecords->item(0)->sizeHint().width(), 1600);
+        QCOMPARE(listData(w->ui->lstRecords, 0, Qt::SizeHintRole).toSize().width(), 1600);
     }
 
     // The flagged menu and a later one, not flagged, give the same line: the line is the
@@ -295,7 +295,7 @@ private slots:
         second << std::pair(M::Note, QStringLiteral("altro"));
         QVERIFY(f->writeArchive({menuRecord(first, true), menuRecord(second, false)}));
         TfrmMenuSegnalati* w = openFlagged();
-        QCOMPARE(w->ui->lstRecords->count(), 1);
+        QCOMPARE(listCount(w->ui->lstRecords), 1);
         doubleClickListRow(w->ui->lstRecords, 0);
         QVERIFY(!w->isVisible());
         QCOMPARE(f->ui().txtNote->text(), QStringLiteral("segnalato"));

@@ -3,12 +3,13 @@
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "support/Fakes.h"
+#include "support/ListClicks.h"
 #include "support/ListFixtures.h"
 #include "support/PdfText.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmRicetteSegnalate.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QtTest>
 
 #include <cstring>
@@ -24,19 +25,17 @@ QByteArray withFlagBytes(const QString& name, const char (&bytes)[4])
     return r;
 }
 
-QStringList names(const QListWidget* list)
+QStringList names(const QAbstractItemView* list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text().left(40).trimmed();
+    for (int i = 0; i < listCount(list); ++i)
+        out << listLine(list, i).left(40).trimmed();
     return out;
 }
 
-void doubleClickRow(QListWidget* list, int row)
+void doubleClickRow(QAbstractItemView* list, int row)
 {
-    const QPoint p = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+    doubleClickListRow(list, row);
 }
 
 } // namespace
@@ -95,14 +94,14 @@ void TestRicetteSegnalate::flaggedList()
     TfrmRicetteSegnalate* w = open();
     // Flagged only, in list order; nothing selected, the focus on the find text.
     QCOMPARE(names(w->ui->lstRecords), QStringList({"arancini", "Bigoli", "Zabaione"}));
-    QVERIFY(w->ui->lstRecords->selectedItems().isEmpty());
+    QVERIFY(!listHasSelection(w->ui->lstRecords));
     QCOMPARE(QApplication::focusWidget(), w->ui->txtTrova);
-    QCOMPARE(w->ui->lstRecords->item(0)->sizeHint().width(), 1600);
+    QCOMPARE(listData(w->ui->lstRecords, 0, Qt::SizeHintRole).toSize().width(), 1600);
     QCOMPARE(w->ui->lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
     w->ui->txtTrova->setText(QStringLiteral("ZAB"));
     QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
-    QCOMPARE(w->ui->lstRecords->currentRow(), 2);
+    QCOMPARE(currentListRow(w->ui->lstRecords), 2);
 
     QTest::mouseClick(w->ui->btnStampa, Qt::LeftButton);
     QCOMPARE(m_fx->printing.printed.size(), 1);
@@ -120,7 +119,7 @@ void TestRicetteSegnalate::unreadableArchive()
     // Silent: no message, an empty list, the window open.
     QVERIFY(QDir().mkpath(m_fx->path("Ricettario.pro")));
     TfrmRicetteSegnalate* w = open();
-    QCOMPARE(w->ui->lstRecords->count(), 0);
+    QCOMPARE(listCount(w->ui->lstRecords), 0);
     QVERIFY(m_fx->prompter.records.isEmpty());
     QVERIFY(w->isVisible());
 }
@@ -129,7 +128,7 @@ void TestRicetteSegnalate::emptyList()
 {
     QVERIFY(writeRecords(m_fx->path("Ricettario.pro"), {recipeRecord({{R::Nome, "Brodo"}}, false)}));
     TfrmRicetteSegnalate* w = open();
-    QCOMPARE(w->ui->lstRecords->count(), 0);
+    QCOMPARE(listCount(w->ui->lstRecords), 0);
 
     w->ui->txtTrova->setText(QStringLiteral("brodo"));
     QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
@@ -178,7 +177,7 @@ void TestRicetteSegnalate::openedByTheRecipeArchive()
         auto* w = qobject_cast<TfrmRicetteSegnalate*>(QApplication::activeModalWidget());
         if (!w)
             return;
-        lines = w->ui->lstRecords->count();
+        lines = listCount(w->ui->lstRecords);
         owner = w->parentWidget();
         w->ui->btnChiudi->click();
     });

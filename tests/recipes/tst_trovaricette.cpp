@@ -5,12 +5,14 @@
 #include "recipes/Ricette.h"
 #include "recipes/TrovaRicette.h"
 #include "support/Fakes.h"
+#include "support/ListClicks.h"
 #include "support/ListFixtures.h"
 #include "support/PdfText.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmTrovaRicette.h"
 
-#include <QListWidget>
+#include <QAccessible>
+#include <QListView>
 #include <QtTest>
 
 using R = RecipeRecord::Field;
@@ -38,26 +40,22 @@ QList<QByteArray> archive()
     };
 }
 
-QStringList names(const QListWidget* list)
+QStringList names(const QAbstractItemView* list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text().left(40).trimmed();
+    for (int i = 0; i < listCount(list); ++i)
+        out << listLine(list, i).left(40).trimmed();
     return out;
 }
 
-int rowOf(const QListWidget* list, const QString& name)
+int rowOf(const QAbstractItemView* list, const QString& name)
 {
     return int(names(list).indexOf(name));
 }
 
-void doubleClickRow(QListWidget* list, int row)
+void doubleClickRow(QAbstractItemView* list, int row)
 {
-    const QPoint p = row >= 0 ? list->visualItemRect(list->item(row)).center()
-                              : QPoint(list->viewport()->width() / 2, list->viewport()->height() - 5);
-    // As the mouse does it: the first click selects, the second one is the double-click.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+    doubleClickListRow(list, row);
 }
 
 } // namespace
@@ -74,6 +72,7 @@ private slots:
     void returnOrderAndFrames_data();
     void returnOrderAndFrames();
     void findInList();
+    void screenReaderReadsTheLines();
     void dishImport_data();
     void dishImport();
     void equalLinesLoadTheOneClicked_data();
@@ -180,13 +179,13 @@ void TestTrovaRicette::search()
     QVERIFY(w->ui->txtTrova->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), w->ui->txtTrova);
     QVERIFY(QFile::exists(m_fx->path("Ricettario.pro")));
-    QVERIFY(w->ui->lstRecords->selectedItems().isEmpty());
+    QVERIFY(!listHasSelection(w->ui->lstRecords));
     QCOMPARE(w->ui->lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    for (int i = 0; i < w->ui->lstRecords->count(); ++i) {
-        const QListWidgetItem* item = w->ui->lstRecords->item(i);
-        QCOMPARE(item->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(item->font().pixelSize(), 12);
-        QCOMPARE(item->sizeHint().width(), 1600);
+    for (int i = 0; i < listCount(w->ui->lstRecords); ++i) {
+        const QFont font = listData(w->ui->lstRecords, i, Qt::FontRole).value<QFont>();
+        QCOMPARE(font.family(), QStringLiteral("Courier New"));
+        QCOMPARE(font.pixelSize(), 12);
+        QCOMPARE(listData(w->ui->lstRecords, i, Qt::SizeHintRole).toSize().width(), 1600);
     }
 }
 
@@ -244,33 +243,33 @@ void TestTrovaRicette::findInList()
 {
     TfrmTrovaRicette* w = open();
     searchAll(w);
-    QListWidget* list = w->ui->lstRecords;
+    QListView* list = w->ui->lstRecords;
 
     // Return only moves the focus to Trova.
     QTest::keyClicks(w->ui->txtTrova, "ARROSTO");
     QTest::keyClick(w->ui->txtTrova, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), w->ui->btnTrova);
-    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!listHasSelection(list));
 
     // A second Return presses the focused Trova, as a click does.
     QTest::keyClick(w->ui->btnTrova, Qt::Key_Return);
-    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(currentListRow(list), 0);
     QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
-    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(currentListRow(list), 1);
     QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
-    QCOMPARE(list->currentRow(), rowOf(list, "POLLO arrosto"));
+    QCOMPARE(currentListRow(list), rowOf(list, "POLLO arrosto"));
     QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
-    QCOMPARE(list->currentRow(), 0); // wrapped
+    QCOMPARE(currentListRow(list), 0); // wrapped
 
     // A new window of the class starts with no last find text: the same text begins again
     // at the first line.
-    list->setCurrentRow(3);
+    setCurrentListRow(list, 3);
     TfrmTrovaRicette* second = open();
     searchAll(second);
-    second->ui->lstRecords->setCurrentRow(1);
+    setCurrentListRow(second->ui->lstRecords, 1);
     second->ui->txtTrova->setText(QStringLiteral("arrosto"));
     QTest::mouseClick(second->ui->btnTrova, Qt::LeftButton);
-    QCOMPARE(second->ui->lstRecords->currentRow(), 0);
+    QCOMPARE(currentListRow(second->ui->lstRecords), 0);
 
     // An empty list gives its notice.
     TfrmTrovaRicette* third = open();
@@ -280,6 +279,54 @@ void TestTrovaRicette::findInList()
     QTest::mouseClick(third->ui->btnTrova, Qt::LeftButton);
     QCOMPARE(m_fx->prompter.texts(), QStringList{ListSearch::emptyListNotice()});
     QCOMPARE(m_fx->prompter.records.at(0).type, PromptRecord::Plain);
+}
+
+// A screen reader reads each line as a list item with its text and whether it is
+// selected, and meets the new lines after another search in the same window.
+void TestTrovaRicette::screenReaderReadsTheLines()
+{
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    TfrmTrovaRicette* w = open();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w->ui->lstRecords);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 0);
+    searchAll(w);
+
+    auto readLines = [&list] {
+        QStringList read;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            if (!item || item->role() != QAccessible::ListItem)
+                return QStringList{QStringLiteral("not a list item: %1").arg(i)};
+            read << item->text(QAccessible::Name) + (item->state().selected ? QStringLiteral(" [selected]") : QString());
+        }
+        return read;
+    };
+    QStringList expected;
+    for (int i = 0; i < listCount(w->ui->lstRecords); ++i)
+        expected << listLine(w->ui->lstRecords, i);
+    QCOMPARE(expected.size(), 5);
+    QCOMPARE(readLines(), expected);
+
+    w->ui->txtTrova->setText(QStringLiteral("crème"));
+    QTest::mouseClick(w->ui->btnTrova, Qt::LeftButton);
+    QCOMPARE(currentListRow(w->ui->lstRecords), 2);
+    expected[2] += QStringLiteral(" [selected]");
+    QCOMPARE(readLines(), expected);
+
+    // Another search from the criteria panel of a new window of the class.
+    w = open();
+    list = QAccessible::queryAccessibleInterface(w->ui->lstRecords);
+    searchAll(w);
+    QCOMPARE(list->childCount(), 5);
+    w->ui->panContainer->hide();
+    w->ui->panAvvio->show();
+    w->ui->txtNome->setText(QStringLiteral("pollo"));
+    searchAll(w);
+    QCOMPARE(readLines(), (QStringList{listLine(w->ui->lstRecords, 0), listLine(w->ui->lstRecords, 1)}));
+    QVERIFY(readLines().at(0).startsWith(QLatin1String("Pollo alla cacciatora")));
 }
 
 void TestTrovaRicette::dishImport_data()
@@ -306,7 +353,7 @@ void TestTrovaRicette::dishImport()
     doubleClickRow(w->ui->lstRecords, rowOf(w->ui->lstRecords, "Pollo alla cacciatora"));
 
     QVERIFY(!w->isVisible());
-    QCOMPARE(w->ui->lstRecords->count(), 0);
+    QCOMPARE(listCount(w->ui->lstRecords), 0);
     QCOMPARE(frmRicette->ui->txtNome->text(), QStringLiteral("scheda corrente"));
     if (row == 0) {
         QVERIFY(m_imports.isEmpty());
@@ -334,7 +381,7 @@ void TestTrovaRicette::equalLinesLoadTheOneClicked()
     QFETCH(QString, descrizione);
     TfrmTrovaRicette* w = open(QStringLiteral("menu_02"));
     searchAll(w);
-    QCOMPARE(w->ui->lstRecords->item(0)->text(), w->ui->lstRecords->item(1)->text());
+    QCOMPARE(listLine(w->ui->lstRecords, 0), listLine(w->ui->lstRecords, 1));
     doubleClickRow(w->ui->lstRecords, row);
     QCOMPARE(m_imports.size(), 1);
     QCOMPARE(m_imports.at(0).row, 2);
@@ -363,7 +410,7 @@ void TestTrovaRicette::doubleClickWithoutSelection()
     for (const QString& tag : {QStringLiteral("ricette"), QStringLiteral("menu_01")}) {
         TfrmTrovaRicette* w = open(tag);
         searchAll(w);
-        QVERIFY(w->ui->lstRecords->selectedItems().isEmpty());
+        QVERIFY(!listHasSelection(w->ui->lstRecords));
         doubleClickRow(w->ui->lstRecords, -1); // below the last line
         QVERIFY(!w->isVisible());
     }
@@ -420,7 +467,7 @@ void TestTrovaRicette::listReport()
     QCOMPARE(printed.size(), 1 + 5 + 1);
     QCOMPARE(printed.at(0).text, QStringLiteral("Riepilogo ricette in archivio"));
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(printed.at(1 + i).text, w->ui->lstRecords->item(i)->text().simplified());
+        QCOMPARE(printed.at(1 + i).text, listLine(w->ui->lstRecords, i).simplified());
     QCOMPARE(printed.at(6).text,
              QStringLiteral("Stampa eseguita in data ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
@@ -444,7 +491,7 @@ void TestTrovaRicette::printFailure()
     QCOMPARE(m_fx->prompter.records.at(0).kind, Seams::MessageKind::Error);
     QCOMPARE(m_fx->prompter.records.at(0).text, Report::printFailureMessage());
     QVERIFY(w->isVisible());
-    QCOMPARE(w->ui->lstRecords->count(), 5);
+    QCOMPARE(listCount(w->ui->lstRecords), 5);
 }
 
 void TestTrovaRicette::leavingTheWindow()
@@ -462,7 +509,7 @@ void TestTrovaRicette::leavingTheWindow()
     QVERIFY(w->isVisible());
     QTest::mouseClick(w->ui->btnChiudi, Qt::LeftButton);
     QVERIFY(!w->isVisible());
-    QCOMPARE(w->ui->lstRecords->count(), 0);
+    QCOMPARE(listCount(w->ui->lstRecords), 0);
     QVERIFY(!w->ui->lblAttendere->isVisible());
 }
 
