@@ -16,8 +16,10 @@
 #include <array>
 #include <cmath>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <stdexcept>
 
 namespace Report {
@@ -357,7 +359,30 @@ void paintVectorPicture(QPainter& painter, const Picture& picture, const Scale& 
     svg.render(&painter, target);
 }
 
-void paintPicture(QPainter& painter, const Picture& picture, const Scale& s)
+// Photos, scaled to the size they print at before they are drawn: a printer's file keeps
+// a picture as it is given and marks it not to be smoothed, so a small photo would print
+// blocky and a large one would fill the file with pixels the paper cannot show.
+class PhotoPrints {
+public:
+    const QImage& at(const QImage& image, const QSize& pixels)
+    {
+        const auto key = std::make_tuple(image.cacheKey(), pixels.width(), pixels.height());
+        auto it = m_prints.find(key);
+        if (it == m_prints.end()) {
+            QImage print = image.size() == pixels
+                             ? image
+                             : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            it = m_prints.emplace(key, std::move(print)).first;
+        }
+        // The same photo printed again (copies) stays one picture in the file.
+        return it->second;
+    }
+
+private:
+    std::map<std::tuple<qint64, int, int>, QImage> m_prints;
+};
+
+void paintPicture(QPainter& painter, const Picture& picture, const Scale& s, PhotoPrints& prints)
 {
     if (!picture.svg.isEmpty())
         return paintVectorPicture(painter, picture, s);
@@ -368,9 +393,10 @@ void paintPicture(QPainter& painter, const Picture& picture, const Scale& s)
     QRectF target(box.topLeft(), size);
     if (picture.centred)
         target.moveCenter(box.center());
+    const QImage& print = prints.at(picture.image, printPixels(QSizeF(size.width() / s.x, size.height() / s.y)));
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture.image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // for devices that scale it again
+    painter.drawImage(target, print);
     painter.restore();
 }
 
@@ -464,6 +490,7 @@ void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QP
     const Scale s{device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4};
     painter.translate(s.point(origin));
     TextPainter text(&device);
+    PhotoPrints prints;
     QList<const Memo*> run; // consecutive lines of a split memo
     auto paintRun = [&] {
         if (!run.isEmpty())
@@ -485,7 +512,7 @@ void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QP
             else if (m)
                 paintMemo(painter, *m, s, &device, text);
             else if (const Picture* p = std::get_if<Picture>(&o))
-                paintPicture(painter, *p, s);
+                paintPicture(painter, *p, s, prints);
             else if (const Line* l = std::get_if<Line>(&o))
                 paintLine(painter, *l, s);
         }
@@ -493,6 +520,12 @@ void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QP
     }
     if (!painter.end())
         throw std::runtime_error("the printer cannot finish the document");
+}
+
+QSize printPixels(const QSizeF& millimetres)
+{
+    return QSize(std::max(1, qRound(millimetres.width() / 25.4 * kPhotoPixelsPerInch)),
+                 std::max(1, qRound(millimetres.height() / 25.4 * kPhotoPixelsPerInch)));
 }
 
 QPointF originOn(const QPageLayout& page, const QPagedPaintDevice& device)

@@ -142,6 +142,9 @@ private slots:
     void printerMargins();
     void linesAsLaidOut_data();
     void linesAsLaidOut();
+    void photoPrintSize_data();
+    void photoPrintSize();
+    void photoSmoothlyScaled();
 
 private:
     QTemporaryDir m_dir;
@@ -584,6 +587,60 @@ void TestReport::linesAsLaidOut()
     const auto [differing, ink] = inkDifference(PdfText::page(split, 0, 300), PdfText::page(alone, 0, 300));
     QVERIFY(ink > 1000);
     QVERIFY2(differing * 100 < ink, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(ink)));
+}
+
+// A photo prints at 300 pixels to the inch of the size it is drawn at, whatever its own size.
+void TestReport::photoPrintSize_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSizeF>("frame"); // mm
+    QTest::addColumn<QSize>("printed");
+
+    QTest::newRow("small, enlarged") << QSize(40, 30) << QSizeF(183, 79) << QSize(1244, 933); // 105.3 x 79 mm
+    QTest::newRow("large, reduced") << QSize(4000, 1000) << QSizeF(183, 79) << QSize(2161, 540); // 183 x 45.75 mm
+    QTest::newRow("one pixel") << QSize(1, 1) << QSizeF(10, 10) << QSize(118, 118);
+    QTest::newRow("already at 300 ppi") << QSize(2161, 933) << QSizeF(183, 79) << QSize(2161, 933);
+}
+
+void TestReport::photoPrintSize()
+{
+    QFETCH(QSize, photo);
+    QFETCH(QSizeF, frame);
+    QFETCH(QSize, printed);
+    QImage image(photo, QImage::Format_RGB32);
+    image.fill(QColor(0x80, 0x40, 0x20));
+    Report::Template t = sampleTemplate();
+    t.pageObjects = {Report::Picture{QStringLiteral("foto"), QRectF(QPointF(5, 5), frame), image, true}};
+    const QString pdf = m_dir.filePath(QStringLiteral("photo.pdf"));
+    PdfText::render(t, pdf);
+    const QList<QSize> sizes = PdfText::imageSizes(pdf);
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY2(std::abs(sizes.at(0).width() - printed.width()) <= 1 && std::abs(sizes.at(0).height() - printed.height()) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(sizes.at(0).width()).arg(sizes.at(0).height())));
+    QCOMPARE(Report::printPixels(QSizeF(25.4, 2 * 25.4)), QSize(300, 600));
+}
+
+// Two pixels, dark and light, over 40 mm: smoothly scaled they blend across the middle; a
+// picture left to the PDF viewer (which does not smooth it) would print two blocks.
+void TestReport::photoSmoothlyScaled()
+{
+    if (!PdfText::available())
+        QSKIP("pdftoppm is not installed");
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(20, 20, 20));
+    image.setPixel(1, 0, qRgb(235, 235, 235));
+    Report::Template t = sampleTemplate();
+    t.pageObjects = {Report::Picture{QStringLiteral("foto"), QRectF(10, 10, 40, 20), image, true}};
+    const QString pdf = m_dir.filePath(QStringLiteral("smooth.pdf"));
+    PdfText::render(t, pdf);
+    const QImage page = PdfText::page(pdf, 0, 100);
+    const double px = 100 / 25.4;
+    int between = 0;
+    for (int x = int((10 + 10) * px) + 2; x < int((10 + 50) * px) - 2; ++x) {
+        const int g = qGray(page.pixel(x, int((10 + 20) * px)));
+        between += g > 60 && g < 195;
+    }
+    QVERIFY2(between > 40, qPrintable(QString::number(between))); // of the 157 across
 }
 
 QTEST_MAIN(TestReport)

@@ -101,6 +101,7 @@ private slots:
     void photo();
     void photoCopiedAtShow();
     void folderPrintsAsVectors();
+    void photoAt300ppi();
     void rowsAreCutAtTheirRightEdge();
     void stamp_data();
     void stamp();
@@ -329,6 +330,16 @@ void TestStampaRicette::folderPrintsAsVectors()
     const QByteArray bytes = pdf.readAll();
     QVERIFY(!bytes.contains("/Subtype /Image"));
     QVERIFY(!bytes.contains("/Subtype/Image"));
+}
+
+void TestStampaRicette::photoAt300ppi()
+{
+    // 2000 x 1000 pixels in the 183 x 79 mm frame print 158 x 79 mm: 1866 x 933 pixels.
+    m_fx->ui().imgFoto->setImage(plainImage(QSize(2000, 1000), Qt::red));
+    const QList<QSize> sizes = PdfText::imageSizes(printCard(true));
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY2(std::abs(sizes.at(0).width() - 1866) <= 1 && std::abs(sizes.at(0).height() - 933) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(sizes.at(0).width()).arg(sizes.at(0).height())));
 }
 
 void TestStampaRicette::rowsAreCutAtTheirRightEdge()
