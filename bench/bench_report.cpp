@@ -1,8 +1,8 @@
-// The list report of the list windows, from its lines to a finished PDF in memory, as the
-// printer's PDF output makes it (1200 dots to the inch). The lines are those of generated
-// recipes, as a search shows them. Goal: 20,000 lines at least 3 times faster than when
-// every line was laid out on its own (about 1.25 s on the reference machine, 0.059 ms a
-// line): 0.42 s or less.
+// The list report of the list windows, from its lines to a finished PDF in memory, as a
+// print makes it: the page count for the print dialog, then the pages on a PDF writer at
+// the printer's 1200 dots to the inch. The lines are those of generated recipes, as a
+// search shows them. Goal: 20,000 lines at least 3 times faster than when every line was
+// laid out on its own (1.32 to 1.38 s on the machine this was written on).
 //   bench_report [--benchmark_filter=...]
 #include "support/ArchiveGenerator.h"
 

@@ -550,6 +550,8 @@ void TestReport::linesAsLaidOut_data()
     QTest::newRow("list lines") << QStringList{list, QStringLiteral("Zuppa   "), list} << left << false;
     QTest::newRow("accents, euro, quotes") << QStringList{QStringLiteral("Crème brûlée  “fine”  € 4,50"), list}
                                            << left << false;
+    QTest::newRow("capitals with accents, descenders") << QStringList{QStringLiteral("ÈÀÙ ÉÒÌ Çgjpqy"), QStringLiteral("ÂÊÎ gjpqy"), list}
+                                                       << left << false;
     QTest::newRow("empty lines and blanks only") << QStringList{list, QString(), QStringLiteral("     "), list}
                                                  << left << false;
     QTest::newRow("tab") << QStringList{QStringLiteral("Pasta\tfresca"), list} << left << false;
