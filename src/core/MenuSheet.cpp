@@ -7,6 +7,14 @@
 namespace MenuSheet {
 namespace {
 
+// Where the stems of the corner pieces end, in millimetres of the printable area: the
+// left corners' along the top and bottom edges, the right corners' there, and all four
+// down or up the sides.
+constexpr qreal kVineLeft = 30;
+constexpr qreal kVineRight = 175;
+constexpr qreal kVineTop = 55;
+constexpr qreal kVineBottom = 219;
+
 // Where each dish row begins, in millimetres from the top of the printable area.
 constexpr qreal kRowTop[kDishes] = {39, 60, 80, 100, 120, 140, 160, 180, 200, 220};
 
@@ -55,15 +63,22 @@ Report::Template design()
       << picture(QStringLiteral("Picture1"), {160, 0, 30, 55}, QStringLiteral("menu_angolo_alto_destra"))
       << picture(QStringLiteral("Picture2"), {0, 219, 30, 55}, QStringLiteral("menu_angolo_basso_sinistra"))
       << picture(QStringLiteral("Picture3"), {160, 219, 30, 55}, QStringLiteral("menu_angolo_basso_destra"));
-    const qreal topLeft[] = {30, 85, 124}, bottomLeft[] = {29, 84, 125}, sideTop[] = {55, 110, 165};
+    // The three pieces of each edge fill the stretch between the corners' stems end to end,
+    // each holding whole turns of the twined stems, so that the vine runs on without a join
+    // (pieces laid over each other would double its leaves).
+    const qreal across = (kVineRight - kVineLeft) / 3, down = (kVineBottom - kVineTop) / 3;
     for (int k = 0; k < 3; ++k)
-        o << picture(QStringLiteral("Picture%1").arg(4 + k), {topLeft[k], 0, 55, 12}, QStringLiteral("menu_bordo_alto"));
+        o << picture(QStringLiteral("Picture%1").arg(4 + k), {kVineLeft + k * across, 0, across, 12},
+                     QStringLiteral("menu_bordo_alto"));
     for (int k = 0; k < 3; ++k)
-        o << picture(QStringLiteral("Picture%1").arg(7 + k), {bottomLeft[k], 262, 55, 12}, QStringLiteral("menu_bordo_basso"));
+        o << picture(QStringLiteral("Picture%1").arg(7 + k), {kVineLeft + k * across, 262, across, 12},
+                     QStringLiteral("menu_bordo_basso"));
     for (int k = 0; k < 3; ++k)
-        o << picture(QStringLiteral("Picture%1").arg(10 + k), {0, sideTop[k], 12, 55}, QStringLiteral("menu_bordo_sinistro"));
+        o << picture(QStringLiteral("Picture%1").arg(10 + k), {0, kVineTop + k * down, 12, down},
+                     QStringLiteral("menu_bordo_sinistro"));
     for (int k = 0; k < 3; ++k)
-        o << picture(QStringLiteral("Picture%1").arg(13 + k), {178, sideTop[k], 12, 55}, QStringLiteral("menu_bordo_destro"));
+        o << picture(QStringLiteral("Picture%1").arg(13 + k), {178, kVineTop + k * down, 12, down},
+                     QStringLiteral("menu_bordo_destro"));
 
     for (int row = 0; row < kDishes; ++row) {
         const qreal top = kRowTop[row];

@@ -7,7 +7,8 @@
 void Printable::render(QPagedPaintDevice& device) const
 {
     QList<int> all;
-    for (int i = 0; i < pageCount(); ++i)
+    const int pages = pageCount(); // lays the whole document out: once, not once a page
+    for (int i = 0; i < pages; ++i)
         all.append(i);
     render(device, all);
 }

@@ -3,12 +3,23 @@
 #include "ReportMarkup.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
 #include <stdexcept>
 
 namespace Report {
@@ -34,7 +45,213 @@ struct Scale {
     QPointF point(const QPointF& mm) const { return {mm.x() * x, mm.y() * y}; }
 };
 
-void paintMemo(QPainter& painter, const Memo& memo, const Scale& s, QPaintDevice* device)
+// What paints the text of one document: each report font made once, and, for fixed-pitch
+// fonts, the glyph of each character shaped once. A list report repeats a few dozen
+// characters over thousands of lines; shaping and laying out every line again would cost
+// more than the rest of the printout together.
+class TextPainter {
+public:
+    explicit TextPainter(QPaintDevice* device) : m_device(device) {}
+
+    const QFont& font(const Font& f) { return face(f).font; }
+
+    // Takes one line of plain text with its top left corner at `topLeft` to be drawn
+    // glyph by glyph from the cache, exactly where a text layout would put them. False,
+    // with nothing taken, when the line needs a full layout: a proportional font
+    // (kerning), a character that is not simple left-to-right text, or one the font
+    // shapes otherwise.
+    bool addPlainLine(const Font& f, QStringView line, const QPointF& topLeft);
+    // Draws the lines taken so far with the painter's pen, all in one go.
+    void drawPending(QPainter& painter);
+
+private:
+    struct Glyph {
+        bool known = false; // looked up already
+        bool simple = false;
+        quint32 index = 0;
+    };
+    struct Face {
+        Font key;
+        QFont font;
+        int engine = -1; // what the cache draws with; none: no cache for this font
+        qreal cell = 0;   // the advance of every character
+        qreal ascent = 0; // from a line's top to its baseline
+        // By character: 256 blocks of 256, a block made when first needed.
+        std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> glyphs{};
+    };
+    struct Probe {
+        QRawFont rawFont;
+        quint32 index;
+        qreal advance;
+        qreal ascent;
+    };
+
+    Face& face(const Font& f);
+    std::optional<Probe> probe(const QFont& font, char16_t c) const;
+    const Glyph& glyph(Face& face, char16_t c);
+
+    // A font engine the cache draws with, and the glyphs taken for it and not yet drawn.
+    struct Engine {
+        QRawFont font;
+        qreal cell;          // the advance of its characters
+        QRawFont cellFont{}; // the same font sized for a grid of eighths of a cell
+        QList<quint32> indexes{};
+        QList<QPointF> positions{};
+    };
+
+    QPaintDevice* m_device;
+    std::list<Face> m_faces; // few: one per font the report uses
+    QList<Engine> m_engines;
+    QList<quint32> m_line;
+};
+
+TextPainter::Face& TextPainter::face(const Font& f)
+{
+    for (Face& face : m_faces)
+        if (face.key.family == f.family && face.key.points == f.points && face.key.bold == f.bold
+            && face.key.italic == f.italic)
+            return face;
+    Face face{f, QFont(f.family)};
+    face.font.setPointSizeF(f.points);
+    face.font.setBold(f.bold);
+    face.font.setItalic(f.italic);
+    // The glyph cache serves fixed-pitch fonts only: there every character moves the next
+    // one on by the same cell, whatever its neighbours (no kerning).
+    if (QFontInfo(QFont(face.font, m_device)).fixedPitch()) {
+        if (const std::optional<Probe> m = probe(face.font, u'M')) {
+            auto same = [&](const Engine& e) { return e.font == m->rawFont; };
+            qsizetype engine = std::find_if(m_engines.cbegin(), m_engines.cend(), same) - m_engines.cbegin();
+            if (engine == m_engines.size())
+                m_engines.append(Engine{m->rawFont, m->advance});
+            face.engine = int(engine);
+            face.cell = m->advance;
+            face.ascent = m->ascent;
+        }
+    }
+    m_faces.push_back(std::move(face));
+    return m_faces.back();
+}
+
+std::optional<TextPainter::Probe> TextPainter::probe(const QFont& font, char16_t c) const
+{
+    // The character twice, laid out as a line would be: its glyph, its advance (the second
+    // glyph's position) and the line's ascent, from the font engines the layout picks.
+    QTextLayout layout(QString(2, QChar(c)), font, m_device);
+    layout.setTextOption(QTextOption(Qt::AlignLeft));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return std::nullopt;
+    const QGlyphRun& run = runs.at(0);
+    if (run.glyphIndexes().size() != 2 || run.glyphIndexes().at(0) != run.glyphIndexes().at(1)
+        || run.positions().at(0).x() != 0 || run.positions().at(1).y() != run.positions().at(0).y())
+        return std::nullopt;
+    return Probe{run.rawFont(), run.glyphIndexes().at(0), run.positions().at(1).x(), run.positions().at(0).y()};
+}
+
+// A character a line lays out on its own, left to right: no combining mark, format control,
+// right-to-left letter or tab.
+bool isSimple(char16_t c)
+{
+    const QChar ch(c);
+    const QChar::Direction d = ch.direction();
+    return ch.isPrint() && !ch.isSurrogate() && !ch.isMark() && ch.category() != QChar::Other_Format && c != u'\t'
+        && d != QChar::DirR && d != QChar::DirAL && d != QChar::DirAN && d != QChar::DirNSM;
+}
+
+const TextPainter::Glyph& TextPainter::glyph(Face& face, char16_t c)
+{
+    auto& block = face.glyphs[c >> 8];
+    if (!block)
+        block = std::make_unique<std::array<Glyph, 256>>();
+    Glyph& g = (*block)[c & 0xFF];
+    if (g.known)
+        return g;
+    g.known = true;
+    // Only characters the font itself draws, one glyph each, one cell wide: anything else
+    // (a fallback font, a combined or a wider glyph) leaves its line to the text layout.
+    if (face.engine >= 0 && isSimple(c)) {
+        const std::optional<Probe> p = probe(face.font, c);
+        if (p && p->rawFont == m_engines.at(face.engine).font && p->advance == face.cell && p->ascent == face.ascent) {
+            g.simple = true;
+            g.index = p->index;
+        }
+    }
+    return g;
+}
+
+bool TextPainter::addPlainLine(const Font& f, QStringView line, const QPointF& topLeft)
+{
+    Face& fc = face(f);
+    if (fc.engine < 0)
+        return false;
+    m_line.clear();
+    for (QChar c : line) {
+        const Glyph& g = glyph(fc, c.unicode());
+        if (!g.simple)
+            return false;
+        m_line.append(g.index);
+    }
+    // Blanks leave no ink: they only move the next glyph on. (A list line is nearly half
+    // blanks that pad its columns, and every glyph costs the printer's file a command.)
+    Engine& e = m_engines[fc.engine];
+    QPointF at = topLeft + QPointF(0, fc.ascent);
+    for (qsizetype i = 0; i < line.size(); ++i, at.rx() += fc.cell) {
+        if (line.at(i) != QLatin1Char(' ')) {
+            e.indexes.append(m_line.at(i));
+            e.positions.append(at);
+        }
+    }
+    return true;
+}
+
+void TextPainter::drawPending(QPainter& painter)
+{
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    for (Engine& e : m_engines) {
+        if (e.indexes.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setGlyphIndexes(e.indexes);
+        if (pdf) {
+            // A PDF file gives every glyph's position as a number, and a whole number is
+            // short: drawn on a grid of eighths of a character cell (Qt keeps positions to
+            // 1/64 of a unit), a fixed-pitch line's glyphs stand 8, 16, ... units apart.
+            // The same outlines in the same places, and a third less file to write and
+            // compress.
+            const qreal unit = e.cell / 8;
+            if (e.cellFont.pixelSize() <= 0) {
+                e.cellFont = e.font;
+                e.cellFont.setPixelSize(e.font.pixelSize() / unit);
+            }
+            for (QPointF& at : e.positions)
+                at /= unit;
+            run.setRawFont(e.cellFont);
+            run.setPositions(e.positions);
+            painter.save();
+            painter.scale(unit, unit);
+            painter.drawGlyphRun(QPointF(), run);
+            painter.restore();
+        } else {
+            run.setRawFont(e.font);
+            run.setPositions(e.positions);
+            painter.drawGlyphRun(QPointF(), run);
+        }
+        e.indexes.clear();
+        e.positions.clear();
+    }
+}
+
+QRectF innerBox(const Memo& memo, const QRectF& box, const Scale& s)
+{
+    return box.adjusted(memo.gap.left() * s.x, memo.gap.top() * s.y, -memo.gap.right() * s.x,
+                        -memo.gap.bottom() * s.y);
+}
+
+void paintMemo(QPainter& painter, const Memo& memo, const Scale& s, QPaintDevice* device, TextPainter& text)
 {
     const QRectF box = s.rect(memo.geometry);
     if (memo.fill.isValid())
@@ -43,19 +260,13 @@ void paintMemo(QPainter& painter, const Memo& memo, const Scale& s, QPaintDevice
         return;
 
     StyledText styled = memo.tags ? parseTags(memo.text) : StyledText{memo.text, {}};
-    QString& text = styled.text;
-    for (QChar& c : text)
+    QString& plain = styled.text;
+    for (QChar& c : plain)
         if (c == QLatin1Char('\n'))
             c = QChar::LineSeparator; // the same length, so the formats still fit
 
-    QFont font(memo.font.family);
-    font.setPointSizeF(memo.font.points);
-    font.setBold(memo.font.bold);
-    font.setItalic(memo.font.italic);
-
-    const QRectF inner = box.adjusted(memo.gap.left() * s.x, memo.gap.top() * s.y,
-                                      -memo.gap.right() * s.x, -memo.gap.bottom() * s.y);
-    QTextLayout layout(text, font, device);
+    const QRectF inner = innerBox(memo, box, s);
+    QTextLayout layout(plain, text.font(memo.font), device);
     QTextOption option(memo.alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(memo.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -84,6 +295,57 @@ void paintMemo(QPainter& painter, const Memo& memo, const Scale& s, QPaintDevice
     painter.restore();
 }
 
+// Whether `next` is the line of a split memo that follows `line` directly below it.
+bool continues(const Memo& line, const Memo& next)
+{
+    constexpr qreal e = kEpsilon;
+    return line.linePitch > 0 && !line.wordWrap && next.name == line.name && next.linePitch == line.linePitch
+        && std::abs(line.geometry.height() - line.linePitch) < e
+        && std::abs(next.geometry.height() - line.linePitch) < e
+        && std::abs(next.geometry.x() - line.geometry.x()) < e
+        && std::abs(next.geometry.width() - line.geometry.width()) < e
+        && std::abs(next.geometry.y() - line.geometry.bottom()) < e && next.font.family == line.font.family
+        && next.font.points == line.font.points && next.font.bold == line.font.bold
+        && next.font.italic == line.font.italic && next.colour == line.colour && next.fill == line.fill
+        && next.alignment == line.alignment && next.tags == line.tags && next.gap == line.gap;
+}
+
+// The lines of a split memo that one page holds, one below the other at their pitch: one
+// fill and one clip for them all, each line drawn from the glyph cache when it can be.
+// The lines' slots touch, so the clip is the same as each slot's own for text that stays
+// within its slot.
+void paintLines(QPainter& painter, const QList<const Memo*>& lines, const Scale& s, QPaintDevice* device,
+                TextPainter& text)
+{
+    const Memo& first = *lines.first();
+    if (lines.size() == 1 || !(first.alignment & Qt::AlignLeft)) {
+        for (const Memo* line : lines)
+            paintMemo(painter, *line, s, device, text);
+        return;
+    }
+
+    const QRectF box = s.rect(first.geometry.united(lines.last()->geometry));
+    if (first.fill.isValid())
+        painter.fillRect(box, first.fill);
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setPen(first.colour);
+    for (const Memo* each : lines) {
+        const Memo& line = *each;
+        if (line.text.isEmpty())
+            continue;
+        const QRectF inner = innerBox(line, s.rect(line.geometry), s);
+        const StyledText styled = line.tags ? parseTags(line.text) : StyledText{line.text, {}};
+        if (styled.formats.isEmpty() && text.addPlainLine(line.font, styled.text, inner.topLeft()))
+            continue;
+        Memo alone = line;
+        alone.fill = QColor();
+        paintMemo(painter, alone, s, device, text);
+    }
+    text.drawPending(painter);
+    painter.restore();
+}
+
 // Vector artwork is drawn by the SVG renderer straight onto the device, never through an image.
 void paintVectorPicture(QPainter& painter, const Picture& picture, const Scale& s)
 {
@@ -97,7 +359,30 @@ void paintVectorPicture(QPainter& painter, const Picture& picture, const Scale& 
     svg.render(&painter, target);
 }
 
-void paintPicture(QPainter& painter, const Picture& picture, const Scale& s)
+// Photos, scaled to the size they print at before they are drawn: a printer's file keeps
+// a picture as it is given and marks it not to be smoothed, so a small photo would print
+// blocky and a large one would fill the file with pixels the paper cannot show.
+class PhotoPrints {
+public:
+    const QImage& at(const QImage& image, const QSize& pixels)
+    {
+        const auto key = std::make_tuple(image.cacheKey(), pixels.width(), pixels.height());
+        auto it = m_prints.find(key);
+        if (it == m_prints.end()) {
+            QImage print = image.size() == pixels
+                             ? image
+                             : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            it = m_prints.emplace(key, std::move(print)).first;
+        }
+        // The same photo printed again (copies) stays one picture in the file.
+        return it->second;
+    }
+
+private:
+    std::map<std::tuple<qint64, int, int>, QImage> m_prints;
+};
+
+void paintPicture(QPainter& painter, const Picture& picture, const Scale& s, PhotoPrints& prints)
 {
     if (!picture.svg.isEmpty())
         return paintVectorPicture(painter, picture, s);
@@ -108,9 +393,10 @@ void paintPicture(QPainter& painter, const Picture& picture, const Scale& s)
     QRectF target(box.topLeft(), size);
     if (picture.centred)
         target.moveCenter(box.center());
+    const QImage& print = prints.at(picture.image, printPixels(QSizeF(size.width() / s.x, size.height() / s.y)));
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture.image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // for devices that scale it again
+    painter.drawImage(target, print);
     painter.restore();
 }
 
@@ -173,8 +459,10 @@ QList<PreparedPage> prepare(const Template& report)
             else
                 pages.last().objects.append(movedDown(o, y));
         }
-        std::stable_sort(lineMemos.begin(), lineMemos.end(),
-                         [](const Memo& a, const Memo& b) { return a.geometry.y() < b.geometry.y(); });
+        // The lines of a band with one memo come in order already.
+        auto above = [](const Memo& a, const Memo& b) { return a.geometry.y() < b.geometry.y(); };
+        if (!std::is_sorted(lineMemos.cbegin(), lineMemos.cend(), above))
+            std::stable_sort(lineMemos.begin(), lineMemos.end(), above);
         qreal shift = y; // page position of the band's top
         for (Memo& slot : lineMemos) {
             qreal top = slot.geometry.y() + shift;
@@ -201,20 +489,43 @@ void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QP
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Scale s{device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4};
     painter.translate(s.point(origin));
+    TextPainter text(&device);
+    PhotoPrints prints;
+    QList<const Memo*> run; // consecutive lines of a split memo
+    auto paintRun = [&] {
+        if (!run.isEmpty())
+            paintLines(painter, run, s, &device, text);
+        run.clear();
+    };
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             throw std::runtime_error("the printer cannot start a new page");
         for (const Object& o : pages.at(i).objects) {
-            if (const Memo* m = std::get_if<Memo>(&o))
-                paintMemo(painter, *m, s, &device);
+            const Memo* m = std::get_if<Memo>(&o);
+            if (m && m->linePitch > 0 && (run.isEmpty() || continues(*run.last(), *m))) {
+                run.append(m);
+                continue;
+            }
+            paintRun();
+            if (m && m->linePitch > 0)
+                run.append(m);
+            else if (m)
+                paintMemo(painter, *m, s, &device, text);
             else if (const Picture* p = std::get_if<Picture>(&o))
-                paintPicture(painter, *p, s);
+                paintPicture(painter, *p, s, prints);
             else if (const Line* l = std::get_if<Line>(&o))
                 paintLine(painter, *l, s);
         }
+        paintRun();
     }
     if (!painter.end())
         throw std::runtime_error("the printer cannot finish the document");
+}
+
+QSize printPixels(const QSizeF& millimetres)
+{
+    return QSize(std::max(1, qRound(millimetres.width() / 25.4 * kPhotoPixelsPerInch)),
+                 std::max(1, qRound(millimetres.height() / 25.4 * kPhotoPixelsPerInch)));
 }
 
 QPointF originOn(const QPageLayout& page, const QPagedPaintDevice& device)

@@ -23,6 +23,12 @@ QList<PreparedPage> prepare(const Template& report);
 // std::runtime_error when the device refuses to paint or to start a page.
 void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QPointF& origin = {});
 
+// Photos (pictures that are not vector artwork) print at this many pixels to the inch,
+// scaled smoothly to the size of their place on the page.
+constexpr qreal kPhotoPixelsPerInch = 300;
+// The size in pixels of a photo that prints `millimetres` wide and high.
+QSize printPixels(const QSizeF& millimetres);
+
 // Where the printable area of `page` begins on the device, in millimetres from the
 // device's origin: the page's margins less those the device keeps itself. A printer in
 // full-page mode keeps none, so the report's own margins hold whatever the printer's

@@ -34,6 +34,13 @@ QStringList cardValues()
     return values;
 }
 
+// The program's vector artwork of that name, empty when it cannot be read.
+QByteArray vectorArt(const QString& name)
+{
+    QFile file(QStringLiteral(":/art/%1.svg").arg(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
@@ -60,8 +67,7 @@ TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
 
     // The folder is our vector artwork (82 x 68), so that it prints sharp at the
     // printer's resolution.
-    QFile folder(QStringLiteral(":/art/cartella.svg"));
-    const QByteArray art = folder.open(QIODevice::ReadOnly) ? folder.readAll() : QByteArray();
+    const QByteArray art = vectorArt(QStringLiteral("cartella"));
     for (Report::Template* t : {&repScheda, &repFoto})
         t->picture(QStringLiteral("frxPictureView1")).svg = art;
 
@@ -106,8 +112,14 @@ void TfrmStampaRicette::btnStampaClick()
     if (!report)
         return;
     report->setOrientation(QPageLayout::Portrait);
-    if (report == &repFoto)
-        report->picture(QStringLiteral("imgFoto")).image = ui->imgLogo->image();
+    if (report == &repFoto) {
+        Report::Picture& foto = report->picture(QStringLiteral("imgFoto"));
+        foto.image = ui->imgLogo->image();
+        // The "no photo" picture the card shows is drawn from our vector artwork: printed
+        // from it, not from its 366 x 274 pixels, it is as sharp as the paper allows.
+        const bool placeholder = frmRicette && foto.image == frmRicette->ui->imgBianco->image();
+        foto.svg = placeholder ? vectorArt(QStringLiteral("piatto")) : QByteArray();
+    }
     // One moment for the stamp: a date and a time read apart could straddle midnight.
     RecipeCard::fill(*report, cardValues(), QDateTime::currentDateTime());
     // A failed print leaves the window open, so the user can try again.

@@ -5,6 +5,7 @@
 #include "core/ReportRenderer.h"
 #include "support/PdfText.h"
 
+#include <QSvgRenderer>
 #include <QtTest>
 
 #include <cmath>
@@ -107,6 +108,8 @@ private slots:
     void artwork_data();
     void artwork();
     void artworkPrintsAsVectors();
+    void frameRunsOn_data();
+    void frameRunsOn();
 
 private:
     QTemporaryDir m_dir;
@@ -382,6 +385,44 @@ void TestMenuSheet::artworkPrintsAsVectors()
     const QByteArray bytes = pdf.readAll();
     QVERIFY(!bytes.contains("/Subtype /Image"));
     QVERIFY(!bytes.contains("/Subtype/Image"));
+}
+
+// The three pieces of each edge of the frame lie end to end between the ends of the corners'
+// stems: laid over each other they doubled leaves and put a dot on a curl. Each piece's
+// artwork, drawn to fit its place, fills it from end to end.
+void TestMenuSheet::frameRunsOn_data()
+{
+    QTest::addColumn<int>("first"); // PictureN of the edge's first piece
+    QTest::addColumn<bool>("across");
+    QTest::addColumn<double>("from"); // mm where the corner stems end
+    QTest::addColumn<double>("to");
+
+    QTest::newRow("top") << 4 << true << 30.0 << 175.0;
+    QTest::newRow("bottom") << 7 << true << 30.0 << 175.0;
+    QTest::newRow("left") << 10 << false << 55.0 << 219.0;
+    QTest::newRow("right") << 13 << false << 55.0 << 219.0;
+}
+
+void TestMenuSheet::frameRunsOn()
+{
+    QFETCH(int, first);
+    QFETCH(bool, across);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    Report::Template sheet = MenuSheet::design();
+    double end = from;
+    for (int k = first; k < first + 3; ++k) {
+        const Report::Picture& piece = sheet.picture(QStringLiteral("Picture%1").arg(k));
+        const QRectF g = piece.geometry;
+        QVERIFY2(std::abs((across ? g.left() : g.top()) - end) < 1e-6, qPrintable(QString::number(k)));
+        end = across ? g.right() : g.bottom();
+        QSvgRenderer art(piece.svg);
+        QVERIFY(art.isValid());
+        const QSizeF drawn = art.viewBoxF().size().scaled(g.size(), Qt::KeepAspectRatio);
+        QVERIFY2(std::abs(across ? drawn.width() - g.width() : drawn.height() - g.height()) < 1e-3,
+                 qPrintable(QString::number(k)));
+    }
+    QVERIFY(std::abs(end - to) < 1e-6);
 }
 
 QTEST_MAIN(TestMenuSheet)

@@ -73,6 +73,52 @@ struct PageCount {
     bool title = false;
 };
 
+// A page with the given lines in Courier at the list report's pitch, as the list report
+// prints them: one memo of a band that splits between its lines, or, as the reference, one
+// memo of one line each, each laid out on its own.
+Report::Template linesTemplate(const QStringList& lines, bool split, Qt::Alignment alignment = Qt::AlignLeft,
+                               bool tags = false)
+{
+    Report::Template t;
+    t.name = QStringLiteral("Righe");
+    t.page = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    const qreal pitch = fromUnits(ListReport::kLinePitchUnits);
+    Report::Memo memo;
+    memo.name = QStringLiteral("righe");
+    memo.font = {QStringLiteral("Courier New"), 8};
+    memo.gap = QMarginsF(fromUnits(2), 0, fromUnits(2), 0);
+    memo.alignment = alignment | Qt::AlignTop;
+    memo.tags = tags;
+    if (split) {
+        memo.text = lines.join(QLatin1Char('\n'));
+        memo.linePitch = pitch;
+        memo.geometry = QRectF(3, 5, 200, lines.size() * pitch);
+        t.bands.append({QStringLiteral("MasterData"), 5 + lines.size() * pitch, true, {memo}});
+        return t;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        memo.text = lines.at(i);
+        memo.geometry = QRectF(3, 5 + i * pitch, 200, pitch);
+        t.pageObjects.append(memo);
+    }
+    return t;
+}
+
+// How many pixels of two pages of the same size differ by more than half the way from
+// paper to ink, and how many are ink on either.
+QPair<int, int> inkDifference(const QImage& a, const QImage& b)
+{
+    int differing = 0, ink = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+            ink += ga < 128 || gb < 128;
+            differing += std::abs(ga - gb) > 128;
+        }
+    return {differing, ink};
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -94,6 +140,11 @@ private slots:
     void printerPages_data();
     void printerPages();
     void printerMargins();
+    void linesAsLaidOut_data();
+    void linesAsLaidOut();
+    void photoPrintSize_data();
+    void photoPrintSize();
+    void photoSmoothlyScaled();
 
 private:
     QTemporaryDir m_dir;
@@ -484,6 +535,114 @@ void TestReport::printerMargins()
     const QImage page = PdfText::page(pdf, 0, 100);
     const QColor orange = page.pixelColor(int((10 + 115) * 100 / 25.4), int((10 + 25) * 100 / 25.4));
     QVERIFY2(orange.red() > 240 && std::abs(orange.green() - 0x8C) < 10, qPrintable(orange.name()));
+}
+
+// The lines of a split memo are drawn from glyphs shaped once per character where the font
+// allows it: they must print where, and as, each line laid out on its own prints.
+void TestReport::linesAsLaidOut_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("tags");
+
+    const QString list = QStringLiteral("Risotto di zucca e amaretti               Portata: Pizza");
+    const int left = Qt::AlignLeft;
+    QTest::newRow("list lines") << QStringList{list, QStringLiteral("Zuppa   "), list} << left << false;
+    QTest::newRow("accents, euro, quotes") << QStringList{QStringLiteral("Crème brûlée  “fine”  € 4,50"), list}
+                                           << left << false;
+    QTest::newRow("capitals with accents, descenders") << QStringList{QStringLiteral("ÈÀÙ ÉÒÌ Çgjpqy"), QStringLiteral("ÂÊÎ gjpqy"), list}
+                                                       << left << false;
+    QTest::newRow("empty lines and blanks only") << QStringList{list, QString(), QStringLiteral("     "), list}
+                                                 << left << false;
+    QTest::newRow("tab") << QStringList{QStringLiteral("Pasta\tfresca"), list} << left << false;
+    QTest::newRow("combining accent") << QStringList{QStringLiteral("Cafe\u0301 latte"), list} << left << false;
+    QTest::newRow("from another font") << QStringList{QStringLiteral("Борщ и 寿司"), list} << left << false;
+    QTest::newRow("right to left") << QStringList{QStringLiteral("Hummus \u05D7\u05D5\u05DE\u05D5\u05E1"), list}
+                                   << left << false;
+    QTest::newRow("formatted by tags") << QStringList{QStringLiteral("<b>Pasta</b> fresca"), list} << left << true;
+    QTest::newRow("tags read, none given") << QStringList{list, list} << left << true;
+    QTest::newRow("right aligned") << QStringList{list, QStringLiteral("Zuppa")} << int(Qt::AlignRight) << false;
+}
+
+void TestReport::linesAsLaidOut()
+{
+    if (!PdfText::available())
+        QSKIP("pdftoppm is not installed");
+    QFETCH(QStringList, lines);
+    QFETCH(int, alignment);
+    QFETCH(bool, tags);
+
+    const QString split = m_dir.filePath(QStringLiteral("split.pdf")), alone = m_dir.filePath(QStringLiteral("alone.pdf"));
+    PdfText::render(linesTemplate(lines, true, Qt::Alignment(alignment), tags), split);
+    PdfText::render(linesTemplate(lines, false, Qt::Alignment(alignment), tags), alone);
+
+    const QList<PdfWord> expected = PdfText::words(alone), printed = PdfText::words(split);
+    QCOMPARE(printed.size(), expected.size());
+    QVERIFY(!printed.isEmpty());
+    for (int i = 0; i < printed.size(); ++i) {
+        QCOMPARE(printed.at(i).text, expected.at(i).text);
+        QVERIFY2(std::abs(printed.at(i).x0 - expected.at(i).x0) < 0.05 && std::abs(printed.at(i).y0 - expected.at(i).y0) < 0.05
+                     && std::abs(printed.at(i).x1 - expected.at(i).x1) < 0.05,
+                 qPrintable(printed.at(i).text));
+    }
+    // To the eye the same: at most an edge pixel here and there lands on the other side.
+    const auto [differing, ink] = inkDifference(PdfText::page(split, 0, 300), PdfText::page(alone, 0, 300));
+    QVERIFY(ink > 1000);
+    QVERIFY2(differing * 100 < ink, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(ink)));
+}
+
+// A photo prints at 300 pixels to the inch of the size it is drawn at, whatever its own size.
+void TestReport::photoPrintSize_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSizeF>("frame"); // mm
+    QTest::addColumn<QSize>("printed");
+
+    QTest::newRow("small, enlarged") << QSize(40, 30) << QSizeF(183, 79) << QSize(1244, 933); // 105.3 x 79 mm
+    QTest::newRow("large, reduced") << QSize(4000, 1000) << QSizeF(183, 79) << QSize(2161, 540); // 183 x 45.75 mm
+    QTest::newRow("one pixel") << QSize(1, 1) << QSizeF(10, 10) << QSize(118, 118);
+    QTest::newRow("already at 300 ppi") << QSize(2161, 933) << QSizeF(183, 79) << QSize(2161, 933);
+}
+
+void TestReport::photoPrintSize()
+{
+    QFETCH(QSize, photo);
+    QFETCH(QSizeF, frame);
+    QFETCH(QSize, printed);
+    QImage image(photo, QImage::Format_RGB32);
+    image.fill(QColor(0x80, 0x40, 0x20));
+    Report::Template t = sampleTemplate();
+    t.pageObjects = {Report::Picture{QStringLiteral("foto"), QRectF(QPointF(5, 5), frame), image, true}};
+    const QString pdf = m_dir.filePath(QStringLiteral("photo.pdf"));
+    PdfText::render(t, pdf);
+    const QList<QSize> sizes = PdfText::imageSizes(pdf);
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY2(std::abs(sizes.at(0).width() - printed.width()) <= 1 && std::abs(sizes.at(0).height() - printed.height()) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(sizes.at(0).width()).arg(sizes.at(0).height())));
+    QCOMPARE(Report::printPixels(QSizeF(25.4, 2 * 25.4)), QSize(300, 600));
+}
+
+// Two pixels, dark and light, over 40 mm: smoothly scaled they blend across the middle; a
+// picture left to the PDF viewer (which does not smooth it) would print two blocks.
+void TestReport::photoSmoothlyScaled()
+{
+    if (!PdfText::available())
+        QSKIP("pdftoppm is not installed");
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(20, 20, 20));
+    image.setPixel(1, 0, qRgb(235, 235, 235));
+    Report::Template t = sampleTemplate();
+    t.pageObjects = {Report::Picture{QStringLiteral("foto"), QRectF(10, 10, 40, 20), image, true}};
+    const QString pdf = m_dir.filePath(QStringLiteral("smooth.pdf"));
+    PdfText::render(t, pdf);
+    const QImage page = PdfText::page(pdf, 0, 100);
+    const double px = 100 / 25.4;
+    int between = 0;
+    for (int x = int((10 + 10) * px) + 2; x < int((10 + 50) * px) - 2; ++x) {
+        const int g = qGray(page.pixel(x, int((10 + 20) * px)));
+        between += g > 60 && g < 195;
+    }
+    QVERIFY2(between > 40, qPrintable(QString::number(between))); // of the 157 across
 }
 
 QTEST_MAIN(TestReport)

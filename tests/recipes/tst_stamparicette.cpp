@@ -102,6 +102,8 @@ private slots:
     void photo();
     void photoCopiedAtShow();
     void folderPrintsAsVectors();
+    void photoAt300ppi();
+    void placeholderPrintsAsVectors();
     void rowsAreCutAtTheirRightEdge();
     void stamp_data();
     void stamp();
@@ -330,6 +332,42 @@ void TestStampaRicette::folderPrintsAsVectors()
     const QByteArray bytes = pdf.readAll();
     QVERIFY(!bytes.contains("/Subtype /Image"));
     QVERIFY(!bytes.contains("/Subtype/Image"));
+}
+
+void TestStampaRicette::photoAt300ppi()
+{
+    // 2000 x 1000 pixels in the 183 x 79 mm frame print 158 x 79 mm: 1866 x 933 pixels.
+    m_fx->ui().imgFoto->setImage(plainImage(QSize(2000, 1000), Qt::red));
+    const QList<QSize> sizes = PdfText::imageSizes(printCard(true));
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY2(std::abs(sizes.at(0).width() - 1866) <= 1 && std::abs(sizes.at(0).height() - 933) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(sizes.at(0).width()).arg(sizes.at(0).height())));
+}
+
+void TestStampaRicette::placeholderPrintsAsVectors()
+{
+    if (!PdfText::available())
+        QSKIP("pdftoppm is not installed");
+    // The card shows its "no photo" picture (366 x 274 pixels, 88 to the inch on paper):
+    // it prints from its vector artwork, so the card holds no picture at all, yet the
+    // frame is not empty.
+    m_fx->ui().imgFoto->setImage(m_fx->ui().imgBianco->image());
+    const QString pdf = printCard(true);
+    QVERIFY(PdfText::imageSizes(pdf).isEmpty());
+    const QImage page = PdfText::page(pdf, 0, 100);
+    int painted = 0;
+    for (double x = 20; x < 170; x += 5)
+        for (double y = 25; y < 97; y += 5)
+            painted += page.pixelColor(int((10 + x) * 100 / 25.4), int((10 + y) * 100 / 25.4)).lightness() < 235;
+    QVERIFY2(painted > 100, qPrintable(QString::number(painted)));
+
+    // A photo of the user's own still prints as a picture.
+    m_fx->ui().imgFoto->setImage(plainImage(QSize(366, 274), Qt::blue));
+    TfrmStampaRicette other(m_fx->window());
+    other.show();
+    QTest::mouseClick(other.ui->optUno, Qt::LeftButton);
+    QTest::mouseClick(other.ui->btnStampa, Qt::LeftButton);
+    QCOMPARE(PdfText::imageSizes(m_fx->seams.printing.printed.value(1)).size(), 1);
 }
 
 void TestStampaRicette::rowsAreCutAtTheirRightEdge()

@@ -2,6 +2,7 @@
 
 #include "core/ReportRenderer.h"
 
+#include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -42,6 +43,21 @@ void render(const Report::Template& report, const QString& path)
     writer.setResolution(300);
     writer.setPageLayout(report.page);
     Report::Document(report).render(writer);
+}
+
+QList<QSize> imageSizes(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression image(QStringLiteral("/Subtype\\s*/Image\\s*/Width\\s+(\\d+)\\s*/Height\\s+(\\d+)"));
+    QList<QSize> sizes;
+    const QString text = QString::fromLatin1(file.readAll());
+    for (auto it = image.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes.append(QSize(m.captured(1).toInt(), m.captured(2).toInt()));
+    }
+    return sizes;
 }
 
 bool available()

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -34,6 +35,9 @@ QList<PdfLine> lines(const QString& pdf);
 int pageCount(const QString& pdf);
 // The size of each page in points, in page order.
 QList<QSizeF> pageSizes(const QString& pdf);
+
+// The pixel size of each picture the PDF holds, in the order of the file.
+QList<QSize> imageSizes(const QString& pdf);
 
 // One page as a picture (0-based page) at the given resolution.
 QImage page(const QString& pdf, int pageIndex, int dpi);
