@@ -378,6 +378,32 @@ private slots:
         QCOMPARE(table.at(2), cells);
     }
 
+    // The file written as it is made is the whole file, however many pieces it takes: rows
+    // across the pieces' edges, and a typed cell longer than a piece.
+    void saveWritesTheWholeFile()
+    {
+        SeamsFixture fx;
+        const int records = 3000; // about 1.4 MB of rows
+        QVERIFY(writeFile(fx.path(QStringLiteral("Ricettario.pro")), (Records(records, hostileRecipe())).join()));
+        SpreadsheetModel model(Spreadsheet::recipeSheet());
+        model.load(fx.path(QStringLiteral("Ricettario.pro")));
+        const QString longText = QString(300000, QLatin1Char('&')); // 1.5 MB as entities
+        QVERIFY(model.setData(model.index(1500, 12), longText));
+        QVERIFY(writeFile(fx.path(QStringLiteral("Ricettario.xls")), "earlier export"));
+
+        Spreadsheet::save(model.grid(), fx.path(QStringLiteral("Ricettario.xls")));
+
+        QByteArray typedRow = kHostileRecipeRow;
+        typedRow.replace(cell("S\xEC, con scorza"), cell(QByteArray("&amp;").repeated(300000)));
+        const QByteArray expected = kOpening + kRecipeHeader + kHostileRecipeRow.repeated(1500) + typedRow
+            + kHostileRecipeRow.repeated(records - 1501) + kClosing;
+        const QByteArray written = readFile(fx.path(QStringLiteral("Ricettario.xls")));
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(written == expected);
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("Ricettario.pro"), QStringLiteral("Ricettario.xls")}));
+    }
+
 private:
     // Comma-separated rows, fields in double quotes where they need them.
     static QList<QStringList> parseCsv(const QString& text)
