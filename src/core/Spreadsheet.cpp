@@ -334,7 +334,9 @@ void write(const Grid& grid, Pieces& pieces)
     // it can be.
     static constexpr QByteArrayView rowOpen = "<tr>";
     static constexpr QByteArrayView rowClose = "</tr>";
-    static constexpr QByteArrayView cellOpen = "<td style=\"text-align: left;\">";
+    // Every cell carries the text format: an office suite would otherwise read a text
+    // such as "=1+1", "0123" or "12,50" as a formula or a number.
+    static constexpr QByteArrayView cellOpen = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
     static constexpr QByteArrayView cellClose = "</td>";
     const int cells = grid.columnCount() - 1;
     const qsizetype rowMarkup = rowOpen.size() + rowClose.size() + cells * (cellOpen.size() + cellClose.size());
