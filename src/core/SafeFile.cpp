@@ -212,8 +212,7 @@ void write(const QString& path, const QByteArray& bytes)
 Writer::Writer(const QString& path) : m_path(path), m_native(QFile::encodeName(path))
 {
     // Replacing needs only the folder's permission; a file its owner protected is refused
-    // as opening it would be.
-    // Root passes whatever the mode says, as it would at open().
+    // as opening it would be (root, whom modes do not bind, passes as it would there).
     if (::faccessat(AT_FDCWD, m_native.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         fail("may not write", path, errno);
 

@@ -33,14 +33,49 @@ Column positionColumn()
 // The longest a text can grow when its markup characters become entities ("&" -> "&amp;").
 constexpr qsizetype kEscapedGrowth = 5;
 
+// Whether any of eight bytes is a markup character ("&", "<" or ">"): a byte equal to
+// one of them turns to zero under the exclusive or, and the subtraction finds the zero.
+bool holdsMarkup(quint64 eight)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const auto holds = [eight](unsigned char c) {
+        const quint64 y = eight ^ (ones * c);
+        return (y - ones) & ~y & highs;
+    };
+    return (holds('&') | holds('<') | holds('>')) != 0;
+}
+
 char* putEscaped(char* p, std::string_view bytes)
 {
-    for (const char c : bytes) {
-        switch (c) {
+    const char* s = bytes.data();
+    const char* const end = s + bytes.size();
+    if (bytes.size() >= 8) {
+        // Most texts hold no markup character: they are copied eight bytes at a time, the
+        // last eight overlapping those before them, and byte by byte only from the first
+        // eight that hold one.
+        quint64 eight;
+        const char* const lastEight = end - 8;
+        for (; s <= lastEight; s += 8, p += 8) {
+            std::memcpy(&eight, s, 8);
+            if (holdsMarkup(eight))
+                break;
+            std::memcpy(p, &eight, 8);
+        }
+        if (s > lastEight) {
+            std::memcpy(&eight, lastEight, 8);
+            if (!holdsMarkup(eight)) {
+                std::memcpy(p - (s - lastEight), &eight, 8);
+                return p + (end - s);
+            }
+        }
+    }
+    for (; s < end; ++s) {
+        switch (*s) {
         case '&': p = std::copy_n("&amp;", 5, p); break;
         case '<': p = std::copy_n("&lt;", 4, p); break;
         case '>': p = std::copy_n("&gt;", 4, p); break;
-        default: *p++ = c;
+        default: *p++ = *s;
         }
     }
     return p;

@@ -238,6 +238,41 @@ private slots:
         QVERIFY(QFileInfo::exists(archive));
     }
 
+    // The three markup characters become entities wherever they stand in a text of any
+    // length: texts are copied eight bytes at a time until one shows.
+    void markupCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("short, none") << "abcdefg" << QByteArray("abcdefg");
+        QTest::newRow("short, one") << "a<b" << QByteArray("a&lt;b");
+        QTest::newRow("eight, none") << "abcdefgh" << QByteArray("abcdefgh");
+        QTest::newRow("eight, first") << "&bcdefgh" << QByteArray("&amp;bcdefgh");
+        QTest::newRow("eight, last") << "abcdefg>" << QByteArray("abcdefg&gt;");
+        QTest::newRow("ten, in the last eight") << "abcdefgh&j" << QByteArray("abcdefgh&amp;j");
+        QTest::newRow("ten, in the first eight only") << "ab<defghij" << QByteArray("ab&lt;defghij");
+        QTest::newRow("seventeen, none") << "abcdefghijklmnopq" << QByteArray("abcdefghijklmnopq");
+        QTest::newRow("seventeen, starting the second eight") << "abcdefgh&jklmnopq"
+                                                              << QByteArray("abcdefgh&amp;jklmnopq");
+        QTest::newRow("all markup") << "<<<<>>>>&&&" << QByteArray("&lt;&lt;&lt;&lt;&gt;&gt;&gt;&gt;&amp;&amp;&amp;");
+        QTest::newRow("code page letters, none") << QStringLiteral("\u00E0\u00E8\u00EC\u00F2\u00F9\u20AC\u00A3\u00B0\u00FF")
+                                                 << QByteArray("\xE0\xE8\xEC\xF2\xF9\x80\xA3\xB0\xFF");
+        QTest::newRow("code page letters, one") << QStringLiteral("\u00E0\u00E8\u00EC\u00F2\u00F9\u20AC\u00A3>\u00FF")
+                                                << QByteArray("\xE0\xE8\xEC\xF2\xF9\x80\xA3&gt;\xFF");
+    }
+    void markupCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, written);
+        SeamsFixture fx;
+        QVERIFY(writeFile(fx.path(QStringLiteral("Ricettario.pro")), plainRecipe()));
+        SpreadsheetModel model(Spreadsheet::recipeSheet());
+        model.load(fx.path(QStringLiteral("Ricettario.pro")));
+        QVERIFY(model.setData(model.index(0, 1), typed));
+        QCOMPARE(Spreadsheet::document(model.grid()),
+                 kOpening + kRecipeHeader + row({written, "", "", "", "", "", "", "", "", "", "", "", "No"}) + kClosing);
+    }
+
     // What the grid shows: positions and trimmed texts of the records, or the empty design rows.
     void grid_data()
     {
