@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace SafeFile {
@@ -55,12 +57,12 @@ int createBeside(char* pathTemplate)
 }
 
 // Writes every byte at `offset`, or throws; a write that moves nothing counts as a full disk.
-void writeAll(int fd, const char* data, qint64 size, const QString& path)
+void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QString& path)
 {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = g_write ? g_write(fd, data + done, size_t(size - done), off_t(done))
-                                  : ::pwrite(fd, data + done, size_t(size - done), off_t(done));
+        const ssize_t n = g_write ? g_write(fd, data + done, size_t(size - done), off_t(offset + done))
+                                  : ::pwrite(fd, data + done, size_t(size - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -112,9 +114,13 @@ void syncFolder(const QByteArray& nativePath)
 // first byte of the old content is touched.
 void rewriteInPlace(const QString& path, const QByteArray& native, const QByteArray& bytes, int createError)
 {
-    Descriptor fd(::open(native.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
+    // A link would lead the rewrite out of the folder, to a file the user never chose.
+    Descriptor fd(::open(native.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0) {
+        if (errno == ELOOP)
+            fail("cannot rewrite a link in place:", path, ELOOP);
         fail("cannot create a file beside", path, createError);
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         fail("cannot measure", path, errno);
@@ -134,13 +140,13 @@ void rewriteInPlace(const QString& path, const QByteArray& native, const QByteAr
         }
     }
     try {
-        writeAll(fd.get(), bytes.constData(), bytes.size(), path);
+        writeAll(fd.get(), bytes.constData(), bytes.size(), 0, path);
         if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fdatasync(fd.get()) != 0)
             fail("cannot write", path, errno);
     } catch (const Error&) {
         // Put the old content back; it fits in the room the file already had.
         try {
-            writeAll(fd.get(), old.constData(), old.size(), path);
+            writeAll(fd.get(), old.constData(), old.size(), 0, path);
         } catch (const Error&) {
         }
         truncateQuietly(fd.get(), st.st_size);
@@ -198,40 +204,128 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
 
 void write(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat old {};
-    const bool replacing = ::stat(native.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    Writer writer(path);
+    writer.append(bytes.constData(), bytes.size());
+    writer.commit();
+}
 
-    QByteArray beside = native + ".XXXXXX";
-    Descriptor fd(createBeside(beside.data()));
-    if (fd.get() < 0) {
-        const int err = errno;
-        if (err == EACCES || err == EPERM) {
-            rewriteInPlace(path, native, bytes, err);
-            return;
-        }
-        fail("cannot create a file beside", path, err);
+Writer::Writer(const QString& path) : m_path(path), m_native(QFile::encodeName(path))
+{
+    // Replacing needs only the folder's permission; a file its owner protected is refused
+    // as opening it would be (root, whom modes do not bind, passes as it would there).
+    if (::faccessat(AT_FDCWD, m_native.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        fail("may not write", path, errno);
+
+    struct stat old {};
+    const bool replacing = ::stat(m_native.constData(), &old) == 0 && S_ISREG(old.st_mode);
+
+    // A short name of our own: the file's name may already be as long as names can be.
+    const qsizetype slash = m_native.lastIndexOf('/');
+    m_beside = m_native.left(slash + 1) + kTemporaryPrefix + "XXXXXX";
+    m_fd = createBeside(m_beside.data());
+    if (m_fd < 0) {
+        m_createError = errno;
+        m_beside.clear();
+        if (m_createError != EACCES && m_createError != EPERM)
+            fail("cannot create a file beside", path, m_createError);
+        // The file will be rewritten in place: there must be one, and not a link.
+        struct stat st {};
+        if (::lstat(m_native.constData(), &st) != 0)
+            fail("cannot create a file beside", path, m_createError);
+        if (S_ISLNK(st.st_mode))
+            fail("cannot rewrite a link in place:", path, ELOOP);
+        m_state = State::InPlace;
+        return;
     }
-    try {
-        // The new file takes the old one's permissions and, where allowed, its owner.
-        ::fchmod(fd.get(), replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
-        if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-                // only root may give a file away; otherwise the new file stays ours
-            }
+    m_state = State::Beside;
+    // The new file takes the old one's permissions and, where allowed, its owner.
+    ::fchmod(m_fd, replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
+    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+        if (::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
+            // only root may give a file away; otherwise the new file stays ours
         }
-        writeAll(fd.get(), bytes.constData(), bytes.size(), path);
-        if (::fdatasync(fd.get()) != 0)
-            fail("cannot flush", path, errno);
-        if (::close(fd.release()) != 0)
-            fail("cannot close", path, errno);
-        if (::rename(beside.constData(), native.constData()) != 0)
-            fail("cannot replace", path, errno);
+    }
+}
+
+Writer::~Writer()
+{
+    discard();
+}
+
+void Writer::discard()
+{
+    if (m_state == State::Beside) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        ::unlink(m_beside.constData());
+    }
+    m_fd = -1;
+    m_state = State::Done;
+}
+
+void Writer::append(const char* data, qint64 size)
+{
+    if (m_state == State::InPlace) {
+        m_inPlace.append(data, size);
+        return;
+    }
+    if (m_state != State::Beside)
+        fail("cannot write", m_path, EBADF);
+    try {
+        writeAll(m_fd, data, size, m_written, m_path);
     } catch (const Error&) {
-        ::unlink(beside.constData());
+        discard();
         throw;
     }
-    syncFolder(native);
+    m_written += size;
+}
+
+void Writer::commit()
+{
+    if (m_state == State::InPlace) {
+        m_state = State::Done;
+        rewriteInPlace(m_path, m_native, m_inPlace, m_createError);
+        return;
+    }
+    if (m_state != State::Beside)
+        fail("cannot write", m_path, EBADF);
+    try {
+        if (::fdatasync(m_fd) != 0)
+            fail("cannot flush", m_path, errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail("cannot close", m_path, errno);
+        if (::rename(m_beside.constData(), m_native.constData()) != 0)
+            fail("cannot replace", m_path, errno);
+    } catch (const Error&) {
+        discard();
+        throw;
+    }
+    m_state = State::Done;
+    syncFolder(m_native);
+}
+
+void removeStaleTemporaries(const QString& folder, qint64 minimumAgeSeconds)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    const size_t prefix = sizeof(kTemporaryPrefix) - 1;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        // Exactly our prefix and the six characters mkstemp adds.
+        if (std::strlen(name) != prefix + 6 || std::strncmp(name, kTemporaryPrefix, prefix) != 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (now - st.st_mtime > minimumAgeSeconds)
+            ::unlinkat(dirFd, name, 0);
+    }
+    ::closedir(dir);
 }
 
 void setCreateFunction(CreateFunction create)

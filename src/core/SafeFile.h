@@ -7,8 +7,8 @@
 
 #include <sys/types.h>
 
-// Whole small files of the program folder (the access password file, the photos), read
-// and written so that a failure never hangs the program and never damages what is there.
+// Files the user keeps (the access password file, the photos, the exports), read and
+// written so that a failure never hangs the program and never damages what is there.
 namespace SafeFile {
 
 // Why a read or a write failed; the caller chooses what the user is told.
@@ -27,8 +27,49 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
 // the old file's permissions. Where the folder refuses new files but the file itself may
 // be written, the file is rewritten in place, but only once room for the whole new
 // content has been reserved; if a write fails even then, the old content is put back.
-// Every byte count is checked; throws Error on failure.
+// An existing file this user may not write (one its owner made read-only) is never
+// replaced, and in place a symbolic link is never followed. Every byte count is checked;
+// throws Error on failure.
 void write(const QString& path, const QByteArray& bytes);
+
+// The same safe write for content made piece by piece: each piece goes to the disk as it
+// comes, so that a large file never has to be held whole in memory. The file at `path`
+// changes only at commit(); a writer dropped before that, or a failure, leaves it as it
+// was and removes the new file. Where the folder refuses new files the pieces are kept
+// in memory and the file is rewritten in place at commit(), as write() does.
+class Writer {
+public:
+    // Checks that the file may be replaced and opens the new one beside it; throws Error.
+    explicit Writer(const QString& path);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Throws Error; after a failure the writer only removes what it made.
+    void append(const char* data, qint64 size);
+    // Flushes the new content to the disk and puts it in the old file's place; throws Error.
+    void commit();
+
+private:
+    void discard();
+
+    enum class State { Beside, InPlace, Done };
+    State m_state = State::Done;
+    QString m_path;
+    QByteArray m_native;
+    QByteArray m_beside; // the new file's name
+    int m_fd = -1;
+    qint64 m_written = 0;
+    int m_createError = 0;
+    QByteArray m_inPlace; // the content for the rewrite in place
+};
+
+// Temporaries are named with this prefix in the folder of the file they replace.
+inline constexpr char kTemporaryPrefix[] = ".saporello-";
+// Removes this program's temporaries in `folder` left by a copy that stopped while it
+// wrote: only those untouched for longer than `minimumAgeSeconds`, since another copy
+// on a shared folder may be writing a younger one. Failures are ignored.
+void removeStaleTemporaries(const QString& folder, qint64 minimumAgeSeconds = 3600);
 
 // Tests stand in for the system calls that decide the outcome: making the new file
 // beside the old one (mkstemp) and writing at an offset (pwrite). Each must behave like

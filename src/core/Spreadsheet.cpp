@@ -4,9 +4,12 @@
 #include "MenuRecord.h"
 #include "RecipeRecord.h"
 #include "RecordFile.h"
+#include "SafeFile.h"
 #include "TextRules.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace Spreadsheet {
@@ -30,14 +33,49 @@ Column positionColumn()
 // The longest a text can grow when its markup characters become entities ("&" -> "&amp;").
 constexpr qsizetype kEscapedGrowth = 5;
 
+// Whether any of eight bytes is a markup character ("&", "<" or ">"): a byte equal to
+// one of them turns to zero under the exclusive or, and the subtraction finds the zero.
+bool holdsMarkup(quint64 eight)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const auto holds = [eight](unsigned char c) {
+        const quint64 y = eight ^ (ones * c);
+        return (y - ones) & ~y & highs;
+    };
+    return (holds('&') | holds('<') | holds('>')) != 0;
+}
+
 char* putEscaped(char* p, std::string_view bytes)
 {
-    for (const char c : bytes) {
-        switch (c) {
+    const char* s = bytes.data();
+    const char* const end = s + bytes.size();
+    if (bytes.size() >= 8) {
+        // Most texts hold no markup character: they are copied eight bytes at a time, the
+        // last eight overlapping those before them, and byte by byte only from the first
+        // eight that hold one.
+        quint64 eight;
+        const char* const lastEight = end - 8;
+        for (; s <= lastEight; s += 8, p += 8) {
+            std::memcpy(&eight, s, 8);
+            if (holdsMarkup(eight))
+                break;
+            std::memcpy(p, &eight, 8);
+        }
+        if (s > lastEight) {
+            std::memcpy(&eight, lastEight, 8);
+            if (!holdsMarkup(eight)) {
+                std::memcpy(p - (s - lastEight), &eight, 8);
+                return p + (end - s);
+            }
+        }
+    }
+    for (; s < end; ++s) {
+        switch (*s) {
         case '&': p = std::copy_n("&amp;", 5, p); break;
         case '<': p = std::copy_n("&lt;", 4, p); break;
         case '>': p = std::copy_n("&gt;", 4, p); break;
-        default: *p++ = c;
+        default: *p++ = *s;
         }
     }
     return p;
@@ -52,6 +90,51 @@ void appendText(QByteArray& out, const QString& text)
 {
     out += Cp1252::encode(text); // a character the code page lacks becomes "?"
 }
+
+// The most the sheet's fields of one record can hold: each field's text as it reads from
+// a record with no end mark and every length at its largest.
+qsizetype rowCapacity(const Sheet& sheet)
+{
+    const std::string full(size_t(sheet.recordSize), '\xFF');
+    qsizetype n = 0;
+    for (const Column& column : sheet.columns)
+        if (column.field != kPosition)
+            n += qsizetype(sheet.rawText(full.data(), column.field).size());
+    return n;
+}
+
+// The file's bytes gathered in one buffer that is handed on whenever the next piece would
+// not fit, and used again.
+class Pieces {
+public:
+    using Sink = std::function<void(const char* data, qsizetype size)>;
+    explicit Pieces(Sink sink) : m_sink(std::move(sink)), m_buffer(kSize) {}
+
+    // Room for at least `size` bytes, to be filled and then handed back with took().
+    char* room(qsizetype size)
+    {
+        if (m_used + size > qsizetype(m_buffer.size())) {
+            flush();
+            if (size > qsizetype(m_buffer.size()))
+                m_buffer.resize(size_t(size)); // a row typed longer than a whole piece
+        }
+        return m_buffer.data() + m_used;
+    }
+    void took(const char* end) { m_used = end - m_buffer.data(); }
+    void append(QByteArrayView bytes) { took(std::copy_n(bytes.data(), bytes.size(), room(bytes.size()))); }
+    void flush()
+    {
+        if (m_used > 0)
+            m_sink(m_buffer.data(), m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr qsizetype kSize = qsizetype(1) << 20;
+    Sink m_sink;
+    std::vector<char> m_buffer;
+    qsizetype m_used = 0;
+};
 
 } // namespace
 
@@ -114,34 +197,46 @@ const Sheet& menuSheet()
     return sheet;
 }
 
-Grid::Grid(const Sheet& sheet) : m_sheet(&sheet), m_fields(int(sheet.columns.size()) - 1) {}
+Grid::Grid(const Sheet& sheet)
+    : m_sheet(&sheet), m_fields(int(sheet.columns.size()) - 1), m_rowCapacity(rowCapacity(sheet))
+{
+    for (int c = 1; c <= m_fields; ++c)
+        m_fieldIds.push_back(sheet.columns.at(c).field);
+    Q_ASSERT(m_rowCapacity <= 0xFFFF);
+}
 
 void Grid::reset(int rows)
 {
     m_rows = rows;
     m_filled = 0;
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
-    m_ends.clear();
-    m_ends.shrink_to_fit();
+    m_bytes.reset();
+    m_used = 0;
+    m_rowStarts = {};
+    m_ends.reset();
     m_typed.clear();
-}
-
-qsizetype Grid::storedBytes() const
-{
-    return qsizetype(m_bytes.size());
 }
 
 void Grid::fillNext(const char* record)
 {
     Q_ASSERT(m_filled < m_rows);
-    if (m_ends.empty())
-        m_ends.reserve(size_t(m_rows) * size_t(m_fields));
-    for (int c = 1; c <= m_fields; ++c) {
-        const std::string_view bytes = TextRules::trimBytes(m_sheet->rawText(record, m_sheet->columns.at(c).field));
-        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-        m_ends.push_back(qsizetype(m_bytes.size()));
+    if (!m_bytes) {
+        // Room for every record at once: growing would copy what was read, more than once,
+        // and hold the old copy and the new one together for a while.
+        m_bytes = std::make_unique_for_overwrite<char[]>(size_t(m_rows) * size_t(m_rowCapacity));
+        m_ends = std::make_unique_for_overwrite<quint16[]>(size_t(m_rows) * size_t(m_fields));
+        m_rowStarts.reserve(size_t(m_rows));
     }
+    char* const row = m_bytes.get() + m_used;
+    quint16* const ends = m_ends.get() + cellIndex(m_filled, 1);
+    size_t at = 0;
+    for (int c = 0; c < m_fields; ++c) {
+        const std::string_view bytes = TextRules::trimBytes(m_sheet->rawText(record, m_fieldIds[size_t(c)]));
+        std::memcpy(row + at, bytes.data(), bytes.size());
+        at += bytes.size();
+        ends[c] = quint16(at);
+    }
+    m_rowStarts.push_back(m_used);
+    m_used += qsizetype(at);
     ++m_filled;
 }
 
@@ -149,9 +244,9 @@ std::string_view Grid::stored(int row, int column) const
 {
     if (row >= m_filled)
         return {};
-    const qsizetype i = cellIndex(row, column);
-    const qsizetype begin = i == 0 ? 0 : m_ends[size_t(i - 1)];
-    return {m_bytes.data() + begin, size_t(m_ends[size_t(i)] - begin)};
+    const quint16* ends = m_ends.get() + cellIndex(row, 1);
+    const quint16 begin = column == 1 ? 0 : ends[column - 2];
+    return {m_bytes.get() + m_rowStarts[size_t(row)] + begin, size_t(ends[column - 1] - begin)};
 }
 
 QString Grid::text(int row, int column) const
@@ -182,11 +277,18 @@ char* Grid::putCell(char* p, int row, int column) const
     return putEscaped(p, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-qsizetype Grid::typedLength() const
+qsizetype Grid::rowTextBound(int row) const
 {
     qsizetype n = 0;
-    for (const QString& text : m_typed)
-        n += text.size();
+    if (row < m_filled)
+        n = m_ends[size_t(cellIndex(row, m_fields))];
+    if (!m_typed.isEmpty()) {
+        for (int c = 1; c <= m_fields; ++c) {
+            const auto typed = m_typed.constFind(cellIndex(row, c));
+            if (typed != m_typed.constEnd())
+                n += typed->size(); // one byte a character at most in the code page
+        }
+    }
     return n;
 }
 
@@ -211,7 +313,10 @@ void load(const QString& path, Grid& grid)
     file.close();
 }
 
-QByteArray document(const Grid& grid)
+namespace {
+
+// The export file, handed to `pieces` from its first byte to its last.
+void write(const Grid& grid, Pieces& pieces)
 {
     const Sheet& sheet = grid.sheet();
     QByteArray out;
@@ -258,20 +363,20 @@ QByteArray document(const Grid& grid)
     }
     out += "</tr>";
 
-    // The rows are most of the file: written straight into room reserved for the longest
-    // they can be, then cut to what they took.
+    pieces.append(out);
+
+    // The rows are most of the file: each is written straight into room for the longest
+    // it can be.
     static constexpr QByteArrayView rowOpen = "<tr>";
     static constexpr QByteArrayView rowClose = "</tr>";
-    static constexpr QByteArrayView cellOpen = "<td style=\"text-align: left;\">";
+    // Every cell carries the text format: an office suite would otherwise read a text
+    // such as "=1+1", "0123" or "12,50" as a formula or a number.
+    static constexpr QByteArrayView cellOpen = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
     static constexpr QByteArrayView cellClose = "</td>";
     const int cells = grid.columnCount() - 1;
-    const qsizetype head = out.size();
-    const qsizetype room = qsizetype(grid.rowCount()) * (rowOpen.size() + rowClose.size()
-                                                         + cells * (cellOpen.size() + cellClose.size()))
-        + kEscapedGrowth * (grid.storedBytes() + grid.typedLength());
-    out.resize(head + room);
-    char* p = out.data() + head;
+    const qsizetype rowMarkup = rowOpen.size() + rowClose.size() + cells * (cellOpen.size() + cellClose.size());
     for (int r = 0; r < grid.rowCount(); ++r) {
+        char* p = pieces.room(rowMarkup + kEscapedGrowth * grid.rowTextBound(r));
         p = put(p, rowOpen);
         for (int c = 1; c <= cells; ++c) {
             p = put(p, cellOpen);
@@ -279,13 +384,33 @@ QByteArray document(const Grid& grid)
             p = put(p, cellClose);
         }
         p = put(p, rowClose);
+        pieces.took(p);
     }
-    out.resize(p - out.constData());
 
+    out.clear();
     out += "</table>";
     out += "</body>";
     out += "</html>";
+    pieces.append(out);
+    pieces.flush();
+}
+
+} // namespace
+
+QByteArray document(const Grid& grid)
+{
+    QByteArray out;
+    Pieces pieces([&out](const char* data, qsizetype size) { out.append(data, size); });
+    write(grid, pieces);
     return out;
+}
+
+void save(const Grid& grid, const QString& path)
+{
+    SafeFile::Writer file(path);
+    Pieces pieces([&file](const char* data, qsizetype size) { file.append(data, size); });
+    write(grid, pieces);
+    file.commit();
 }
 
 QString exportQuestion()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -59,8 +60,6 @@ public:
     void fillNext(const char* record);
     // How many rows hold a record.
     int filledRows() const { return m_filled; }
-    // The bytes of all stored cells together.
-    qsizetype storedBytes() const;
 
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
@@ -69,8 +68,9 @@ public:
     // the code page, with "&", "<" and ">" written as entities, so that no cell text can
     // break the table. It takes at most 5 bytes a byte stored or a character typed.
     char* putCell(char* out, int row, int column) const;
-    // The characters typed into the grid, all cells together.
-    qsizetype typedLength() const;
+    // The bytes stored and the characters typed in the row's cells, all together: what
+    // putCell takes for the whole row is at most 5 times this.
+    qsizetype rowTextBound(int row) const;
 
 private:
     qsizetype cellIndex(int row, int column) const { return qsizetype(row) * m_fields + column - 1; }
@@ -78,10 +78,17 @@ private:
 
     const Sheet* m_sheet;
     int m_fields; // the columns after the position
+    std::vector<int> m_fieldIds; // the record field of each of those columns
+    qsizetype m_rowCapacity; // the most a record can store in those fields, under 64 KiB
     int m_rows = 0;
     int m_filled = 0;
-    std::vector<char> m_bytes;     // the stored cells of the filled rows, one after another
-    std::vector<qsizetype> m_ends; // where each stored cell ends in m_bytes
+    // The stored cells of the filled rows, one after another, in room taken once for the
+    // longest texts the records could hold: room never written costs no memory, and
+    // nothing read is ever copied again.
+    std::unique_ptr<char[]> m_bytes;
+    qsizetype m_used = 0;
+    std::vector<qsizetype> m_rowStarts; // where each filled row begins in m_bytes
+    std::unique_ptr<quint16[]> m_ends;  // where each stored cell ends, from its row's start
     QHash<qsizetype, QString> m_typed;
 };
 
@@ -93,6 +100,10 @@ void load(const QString& path, Grid& grid);
 
 // The whole export file for the grid as it stands.
 QByteArray document(const Grid& grid);
+// Writes the same file at `path` while it is made, a piece at a time, so that even the
+// largest archive's file is never held whole in memory; the earlier file is replaced only
+// once the new one is whole (SafeFile::Writer). Throws SafeFile::Error.
+void save(const Grid& grid, const QString& path);
 
 // The messages of the export.
 QString exportQuestion();

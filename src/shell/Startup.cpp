@@ -22,6 +22,8 @@
 #include "menus/MenuSegnalati.h"
 #include "menus/StampaMenu.h"
 #include "menus/TrovaMenu.h"
+#include "core/SafeFile.h"
+#include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QApplication>
@@ -48,6 +50,11 @@ void loadTranslations(QApplication& app)
 void surviveFileSizeLimit()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void removeStaleTemporaries()
+{
+    SafeFile::removeStaleTemporaries(Seams::programFolder());
 }
 
 void createWindows()
@@ -85,6 +92,7 @@ int run(QApplication& app)
     // Only the program's own three exits end it; hiding a window never does.
     QApplication::setQuitOnLastWindowClosed(false);
     loadTranslations(app);
+    removeStaleTemporaries();
     QObject::connect(App::instance(), &App::terminated, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
     createWindows();

@@ -9,6 +9,9 @@ void createWindows();
 // A write beyond the file size the system allows this process then fails as on a full
 // disk, and the action reports it, instead of the system ending the program.
 void surviveFileSizeLimit();
+// Removes the temporaries a copy of the program left in its folder when it stopped while
+// writing a file, once they are an hour old.
+void removeStaleTemporaries();
 // The whole program: translations, windows, the first window, the event loop.
 int run(QApplication& app);
 } // namespace Startup

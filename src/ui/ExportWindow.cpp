@@ -2,7 +2,6 @@
 #include "ui_TfrmGuida.h"
 
 #include "core/ListSearch.h"
-#include "core/SafeFile.h"
 #include "core/SpreadsheetModel.h"
 #include "core/TextRules.h"
 #include "shell/Guida.h"
@@ -147,8 +146,8 @@ void ExportWindow::cmdEsportaClick()
         return;
     const QString path = exportPath();
     try {
-        // Written beside the earlier file and put in its place only once whole.
-        SafeFile::write(path, Spreadsheet::document(m_model->grid()));
+        // Written beside the earlier file as it is made, and put in its place only once whole.
+        Spreadsheet::save(m_model->grid(), path);
     } catch (const std::exception&) {
         Seams::prompter().plain(this, Spreadsheet::exportFailure());
         return;

@@ -49,7 +49,7 @@ const QByteArray kMenuHeader =
 
 QByteArray cell(const QByteArray& text)
 {
-    return "<td style=\"text-align: left;\">" + text + "</td>";
+    return "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + text + "</td>";
 }
 
 QByteArray row(const QList<QByteArray>& cells)
@@ -238,6 +238,41 @@ private slots:
         QVERIFY(QFileInfo::exists(archive));
     }
 
+    // The three markup characters become entities wherever they stand in a text of any
+    // length: texts are copied eight bytes at a time until one shows.
+    void markupCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("short, none") << "abcdefg" << QByteArray("abcdefg");
+        QTest::newRow("short, one") << "a<b" << QByteArray("a&lt;b");
+        QTest::newRow("eight, none") << "abcdefgh" << QByteArray("abcdefgh");
+        QTest::newRow("eight, first") << "&bcdefgh" << QByteArray("&amp;bcdefgh");
+        QTest::newRow("eight, last") << "abcdefg>" << QByteArray("abcdefg&gt;");
+        QTest::newRow("ten, in the last eight") << "abcdefgh&j" << QByteArray("abcdefgh&amp;j");
+        QTest::newRow("ten, in the first eight only") << "ab<defghij" << QByteArray("ab&lt;defghij");
+        QTest::newRow("seventeen, none") << "abcdefghijklmnopq" << QByteArray("abcdefghijklmnopq");
+        QTest::newRow("seventeen, starting the second eight") << "abcdefgh&jklmnopq"
+                                                              << QByteArray("abcdefgh&amp;jklmnopq");
+        QTest::newRow("all markup") << "<<<<>>>>&&&" << QByteArray("&lt;&lt;&lt;&lt;&gt;&gt;&gt;&gt;&amp;&amp;&amp;");
+        QTest::newRow("code page letters, none") << QStringLiteral("\u00E0\u00E8\u00EC\u00F2\u00F9\u20AC\u00A3\u00B0\u00FF")
+                                                 << QByteArray("\xE0\xE8\xEC\xF2\xF9\x80\xA3\xB0\xFF");
+        QTest::newRow("code page letters, one") << QStringLiteral("\u00E0\u00E8\u00EC\u00F2\u00F9\u20AC\u00A3>\u00FF")
+                                                << QByteArray("\xE0\xE8\xEC\xF2\xF9\x80\xA3&gt;\xFF");
+    }
+    void markupCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, written);
+        SeamsFixture fx;
+        QVERIFY(writeFile(fx.path(QStringLiteral("Ricettario.pro")), plainRecipe()));
+        SpreadsheetModel model(Spreadsheet::recipeSheet());
+        model.load(fx.path(QStringLiteral("Ricettario.pro")));
+        QVERIFY(model.setData(model.index(0, 1), typed));
+        QCOMPARE(Spreadsheet::document(model.grid()),
+                 kOpening + kRecipeHeader + row({written, "", "", "", "", "", "", "", "", "", "", "", "No"}) + kClosing);
+    }
+
     // What the grid shows: positions and trimmed texts of the records, or the empty design rows.
     void grid_data()
     {
@@ -376,6 +411,99 @@ private slots:
         QCOMPARE(table.at(0), headers);
         QCOMPARE(table.at(1), cells);
         QCOMPARE(table.at(2), cells);
+    }
+
+    // Texts that look like formulas or numbers stay as they were typed, also for a user
+    // whose locale writes decimals with a comma.
+    void cellsStayText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("plainCellReads"); // a cell without the text format
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s", kind) << kind << "C.UTF-8" << "12,50";
+            // Proves the locale reached the office suite: an unformatted "12,50" is a number.
+            QTest::addRow("%s, Italian locale", kind) << kind << "it_IT.UTF-8" << "12,5";
+        }
+    }
+    void cellsStayText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, locale);
+        QFETCH(QString, plainCellReads);
+        if (!OfficeConvert::available())
+            QSKIP("the office suite is not installed (scripts/setup)");
+
+        const QStringList texts = {QStringLiteral("=1+1"), QStringLiteral("=HYPERLINK(\"https://example.com/\";\"x\")"),
+                                   QStringLiteral("0123"), QStringLiteral("1e5"), QStringLiteral("12,50")};
+        QByteArray record;
+        QList<int> columns; // where the texts show, counted from the first exported column
+        if (kind == QLatin1String("menus")) {
+            using namespace MenuRecord;
+            record = emptyRecord();
+            const Field fields[] = {Titolo, Stagione, Avvertenze, nome(1), prezzo(1)};
+            for (int i = 0; i < texts.size(); ++i)
+                setText(record, fields[i], texts.at(i));
+            columns = {0, 1, 2, 3, 4};
+        } else {
+            using namespace RecipeRecord;
+            record = emptyRecord();
+            const Field fields[] = {Nome, Portata, Calorie, Tempo, Prezzo};
+            for (int i = 0; i < texts.size(); ++i)
+                setText(record, fields[i], texts.at(i));
+            setFlag(record, false);
+            columns = {0, 1, 6, 5, 8};
+        }
+
+        SeamsFixture fx;
+        const Spreadsheet::Sheet& sheet = sheetOf(kind);
+        QVERIFY(writeFile(fx.path(sheet.archiveFileName), record));
+        SpreadsheetModel model(sheet);
+        model.load(fx.path(sheet.archiveFileName));
+        QByteArray file = Spreadsheet::document(model.grid());
+        // One more row, of a cell without the format, shows what the office suite does
+        // to such a text in this locale.
+        QVERIFY(file.endsWith(kClosing));
+        file.insert(file.size() - kClosing.size(), "<tr><td style=\"text-align: left;\">12,50</td></tr>");
+        const QString xls = fx.path(sheet.exportFileName);
+        QVERIFY(writeFile(xls, file));
+
+        QString error;
+        const QString csv = OfficeConvert::convert(xls, QStringLiteral("csv"), fx.folder(), &error, locale);
+        QVERIFY2(!csv.isEmpty(), qPrintable(error));
+        const QList<QStringList> table = parseCsv(Cp1252::decode(readFile(csv)));
+        QCOMPARE(table.size(), 3); // the header row, the record and the plain cell
+        QStringList shown;
+        for (int c : std::as_const(columns))
+            shown << table.at(1).value(c);
+        QCOMPARE(shown, texts);
+        QCOMPARE(table.at(2).value(0), plainCellReads);
+    }
+
+    // The file written as it is made is the whole file, however many pieces it takes: rows
+    // across the pieces' edges, and a typed cell longer than a piece.
+    void saveWritesTheWholeFile()
+    {
+        SeamsFixture fx;
+        const int records = 3000; // about 1.4 MB of rows
+        QVERIFY(writeFile(fx.path(QStringLiteral("Ricettario.pro")), (Records(records, hostileRecipe())).join()));
+        SpreadsheetModel model(Spreadsheet::recipeSheet());
+        model.load(fx.path(QStringLiteral("Ricettario.pro")));
+        const QString longText = QString(300000, QLatin1Char('&')); // 1.5 MB as entities
+        QVERIFY(model.setData(model.index(1500, 12), longText));
+        QVERIFY(writeFile(fx.path(QStringLiteral("Ricettario.xls")), "earlier export"));
+
+        Spreadsheet::save(model.grid(), fx.path(QStringLiteral("Ricettario.xls")));
+
+        QByteArray typedRow = kHostileRecipeRow;
+        typedRow.replace(cell("S\xEC, con scorza"), cell(QByteArray("&amp;").repeated(300000)));
+        const QByteArray expected = kOpening + kRecipeHeader + kHostileRecipeRow.repeated(1500) + typedRow
+            + kHostileRecipeRow.repeated(records - 1501) + kClosing;
+        const QByteArray written = readFile(fx.path(QStringLiteral("Ricettario.xls")));
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(written == expected);
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("Ricettario.pro"), QStringLiteral("Ricettario.xls")}));
     }
 
 private:

@@ -196,7 +196,7 @@ void TestCreaRtf::document()
     QCOMPARE(m_fx->seams.opener.urls, (QList<QUrl>{QUrl::fromLocalFile(documentPath())}));
     QVERIFY(!m_w->isVisible());
     // One document, nothing left beside it, the archive as it was.
-    QCOMPARE(QDir(m_fx->seams.folder()).entryList(QDir::Files),
+    QCOMPARE(QDir(m_fx->seams.folder()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"Ricettario.pro", "Scheda_Ricetta.rtf"}));
     QCOMPARE(m_fx->ui().txtNome->text(), card.at(0));
 }
@@ -298,7 +298,7 @@ void TestCreaRtf::failure()
     else if (trouble != QLatin1String("folder"))
         QVERIFY(!QFile::exists(documentPath()));
     // Nothing half-written is left beside it.
-    QStringList left = QDir(m_fx->seams.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList left = QDir(m_fx->seams.folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
     left.removeAll(QStringLiteral("Scheda_Ricetta.rtf"));
     left.removeAll(QStringLiteral("file"));
     QCOMPARE(left, QStringList());

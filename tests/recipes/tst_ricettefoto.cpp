@@ -504,6 +504,9 @@ private slots:
         QTest::newRow("no extension typed") << "copia" << "copia.jpg";
         QTest::newRow("other extension: still JPEG") << "copia.png" << "copia.png";
         QTest::newRow("replaces an existing file") << "vecchia.jpg" << "vecchia.jpg";
+        // The longest names the file system takes.
+        QTest::newRow("name of 250 bytes") << QString(246, QLatin1Char('f')) + ".jpg" << QString(246, QLatin1Char('f')) + ".jpg";
+        QTest::newRow("name of 255 bytes") << QString(251, QLatin1Char('f')) + ".jpg" << QString(251, QLatin1Char('f')) + ".jpg";
         QTest::newRow("folder that does not exist") << "manca/Foto.jpg" << "";
         QTest::newRow("cancelled") << "" << "";
     }
@@ -534,7 +537,7 @@ private slots:
         if (typed == QLatin1String("copia"))
             QVERIFY(!QFile::exists(f->seams.path(QStringLiteral("copia"))));
         if (written.isEmpty() && typed.isEmpty())
-            QCOMPARE(QDir(f->seams.folder()).entryList(QDir::Files), QStringList{QStringLiteral("vecchia.jpg")});
+            QCOMPARE(QDir(f->seams.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vecchia.jpg")});
     }
 
     // Removing shows the placeholder; the photo file changes only at Salva.

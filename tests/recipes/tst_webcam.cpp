@@ -135,6 +135,9 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("proposed name") << "Foto.jpg" << "Foto.jpg";
         QTest::newRow("no extension typed") << "scatto" << "scatto.jpg";
+        // The longest names the file system takes.
+        QTest::newRow("name of 250 bytes") << QString(246, QLatin1Char('f')) + ".jpg" << QString(246, QLatin1Char('f')) + ".jpg";
+        QTest::newRow("name of 255 bytes") << QString(251, QLatin1Char('f')) + ".jpg" << QString(251, QLatin1Char('f')) + ".jpg";
         QTest::newRow("folder that does not exist") << "manca/Foto.jpg" << "";
         QTest::newRow("cancelled") << "" << "";
     }

@@ -21,6 +21,7 @@
 #include "ui_TfrmSplash.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QPointer>
 #include <QSignalSpy>
@@ -299,6 +300,26 @@ private slots:
         QCOMPARE(m_seams->opener.urls.size(), 1);
         QVERIFY(m_seams->opener.urls.first().isLocalFile());
         QCOMPARE(m_seams->opener.urls.first().toLocalFile(), path);
+    }
+
+    // At start-up the temporaries a stopped copy left in the program folder go once they
+    // are an hour old; a younger one, which another copy may be writing, stays.
+    void startUpRemovesOldTemporaries()
+    {
+        const QString old = m_seams->path(QStringLiteral(".saporello-Ab12Cd"));
+        const QString young = m_seams->path(QStringLiteral(".saporello-Ef34Gh"));
+        QVERIFY(writeFile(old, "left by a copy that stopped"));
+        QVERIFY(writeFile(young, "being written"));
+        const auto age = [](const QString& path, int seconds) {
+            QFile file(path);
+            return file.open(QIODevice::ReadWrite)
+                && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
+        };
+        QVERIFY(age(old, 3700));
+        QVERIFY(age(young, 3500));
+        Startup::removeStaleTemporaries();
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(young));
     }
 
     // Where the system limits the size of the files this process writes, a save beyond

@@ -4,7 +4,15 @@
 #include "core/RecordFile.h"
 #include "core/SafeFile.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
 #include <cerrno>
+#include <functional>
+
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // While it lives, the program folder refuses new files (as a folder the user may not write
@@ -76,3 +84,34 @@ private:
     }
     static inline int s_good = 0;
 };
+
+// File modes do not bind root, as whom the suite runs in CI. `action` runs in a child
+// process as an ordinary user (nobody, when the tests run as root; otherwise the user
+// they run as) and its return value comes back; -1 when the child could not become that
+// user or did not end normally. What the action reads or writes must belong to that user
+// (giveToOrdinaryUser).
+inline constexpr uid_t kOrdinaryUser = 65534;
+
+inline bool giveToOrdinaryUser(const QString& path)
+{
+    if (::geteuid() != 0)
+        return true;
+    return ::lchown(QFile::encodeName(path).constData(), kOrdinaryUser, kOrdinaryUser) == 0;
+}
+
+inline int asOrdinaryUser(const std::function<int()>& action)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0))
+            ::_exit(255);
+        ::_exit(action());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}

@@ -22,7 +22,7 @@ bool available()
 }
 
 QString convert(const QString& input, const QString& format, const QString& outFolder,
-                QString* error)
+                QString* error, const QString& locale)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -42,6 +42,11 @@ QString convert(const QString& input, const QString& format, const QString& outF
 
     QProcess soffice;
     soffice.setProcessChannelMode(QProcess::MergedChannels);
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        soffice.setProcessEnvironment(environment);
+    }
     soffice.start(program(),
                   {QStringLiteral("-env:UserInstallation=")
                        + QUrl::fromLocalFile(profile.path()).toString(),

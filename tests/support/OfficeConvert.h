@@ -11,8 +11,9 @@ bool available();
 
 // Converts `input` to `format` ("txt:Text", "csv", ...) and returns the converted file's
 // path, in a folder of its own under `outFolder`. On failure returns the empty text and
-// puts what went wrong into `error`.
+// puts what went wrong into `error`. With `locale` ("it_IT.UTF-8") the office suite reads
+// the file as a user of that locale would (LC_ALL).
 QString convert(const QString& input, const QString& format, const QString& outFolder,
-                QString* error);
+                QString* error, const QString& locale = QString());
 
 } // namespace OfficeConvert

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kQuestion = QStringLiteral(
@@ -261,13 +263,45 @@ private slots:
         QCOMPARE(QFileInfo::exists(xls), earlier);
         if (earlier)
             QCOMPARE(readFile(xls), QByteArray("earlier export"));
-        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files).size(), earlier ? 2 : 1); // nothing left beside
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden).size(), earlier ? 2 : 1); // nothing left beside
         QVERIFY(w.window->isVisible());
 
         // Once the folder is sound again, the same window exports.
         fx.prompter.clear();
         w.window->cmdEsportaClick();
         QCOMPARE(readFile(xls), Spreadsheet::document(w.model().grid()));
+    }
+
+    // An export file its owner made read-only is never replaced: the export says it
+    // failed and the file stays as it was.
+    void protectedExportFileIsKept_data()
+    {
+        addKinds();
+        QTest::newRow("recipes") << "recipes";
+        QTest::newRow("menus") << "menus";
+    }
+    void protectedExportFileIsKept()
+    {
+        QFETCH(QString, kind);
+        SeamsFixture fx;
+        Window w(kind);
+        QVERIFY(writeFile(fx.path(w.sheet->archiveFileName), archiveOf(kind, 2)));
+        const QString xls = fx.path(w.sheet->exportFileName);
+        QVERIFY(writeFile(xls, "earlier export"));
+        QCOMPARE(::chmod(QFile::encodeName(xls).constData(), 0444), 0);
+        for (const QString& path : {fx.folder(), fx.path(w.sheet->archiveFileName), xls})
+            QVERIFY(giveToOrdinaryUser(path));
+        w.window->show();
+        QCOMPARE(w.model().rowCount(), 2);
+
+        const int outcome = asOrdinaryUser([&] {
+            fx.prompter.confirmAnswers = {true, false};
+            w.window->cmdEsportaClick();
+            return fx.prompter.texts() == QStringList{kQuestion, kFailure} ? 0 : 1;
+        });
+        QCOMPARE(outcome, 0);
+        QCOMPARE(readFile(xls), QByteArray("earlier export"));
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden).size(), 2); // nothing left beside
     }
 
     // An archive that cannot be opened or read is reported; the rows read stay.
