@@ -205,15 +205,31 @@ void RecordFile::write(const QByteArray& buffer)
 
 void RecordFile::scan(const std::function<bool(const char*, qint64)>& visit)
 {
+    scanRecords(0, count(), visit, &m_index);
+}
+
+void RecordFile::scanPart(qint64 first, qint64 records,
+                          const std::function<bool(const char*, qint64)>& visit) const
+{
     const qint64 total = count();
+    if (first < 0 || records < 0 || first > total || records > total - first)
+        throw ArchiveError(QStringLiteral("records %1 to %2 lie beyond the end of %3")
+                               .arg(first + 1).arg(first + records).arg(m_path).toStdString());
+    scanRecords(first, records, visit, nullptr);
+}
+
+void RecordFile::scanRecords(qint64 first, qint64 records,
+                             const std::function<bool(const char*, qint64)>& visit, qint64* index) const
+{
     // A block small enough to stay in the processor's cache while its records are visited:
     // the lines a pass builds meanwhile would push a larger one out, and each read into it
     // would then cost more than the read itself.
     const qint64 perBlock = qMax<qint64>(1, (128 << 10) / m_recordSize);
-    std::vector<char> block(size_t(perBlock * m_recordSize));
-    qint64 next = 0;
-    while (next < total) {
-        const qint64 want = qMin(perBlock, total - next);
+    std::vector<char> block(size_t(qMin(perBlock, qMax<qint64>(records, 1)) * m_recordSize));
+    const qint64 end = first + records;
+    qint64 next = first;
+    while (next < end) {
+        const qint64 want = qMin(perBlock, end - next);
         const size_t bytes = size_t(want * m_recordSize);
         size_t done = 0;
         const off_t base = off_t(next) * m_recordSize;
@@ -231,7 +247,8 @@ void RecordFile::scan(const std::function<bool(const char*, qint64)>& visit)
         // Every whole record read before a failure is visited; then the failure is reported.
         const qint64 whole = qint64(done) / m_recordSize;
         for (qint64 i = 0; i < whole; ++i) {
-            m_index = next + i + 1;
+            if (index)
+                *index = next + i + 1;
             if (!visit(block.data() + i * m_recordSize, next + i + 1))
                 return;
         }

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <system_error>
+#include <thread>
+
+#include <sys/mman.h>
 
 namespace Spreadsheet {
 namespace {
@@ -219,25 +223,49 @@ void Grid::reset(int rows)
 void Grid::fillNext(const char* record)
 {
     Q_ASSERT(m_filled < m_rows);
-    if (!m_bytes) {
-        // Room for every record at once: growing would copy what was read, more than once,
-        // and hold the old copy and the new one together for a while.
-        m_bytes = std::make_unique_for_overwrite<char[]>(size_t(m_rows) * size_t(m_rowCapacity));
-        m_ends = std::make_unique_for_overwrite<quint16[]>(size_t(m_rows) * size_t(m_fields));
-        m_rowStarts.reserve(size_t(m_rows));
-    }
-    char* const row = m_bytes.get() + m_used;
-    quint16* const ends = m_ends.get() + cellIndex(m_filled, 1);
-    size_t at = 0;
+    if (!m_bytes)
+        allocate();
+    char* at = m_bytes.get() + m_used;
+    fillRow(m_filled, record, at);
+    m_used = at - m_bytes.get();
+    ++m_filled;
+}
+
+void Grid::prepareRows(int rows)
+{
+    reset(rows);
+    allocate();
+}
+
+void Grid::allocate()
+{
+    // Room for every record at once: growing would copy what was read, more than once,
+    // and hold the old copy and the new one together for a while.
+    const size_t bytes = size_t(m_rows) * size_t(m_rowCapacity);
+    m_bytes = std::make_unique_for_overwrite<char[]>(bytes);
+    // What is written of that room comes in large huge pages where the system offers them:
+    // a fresh page for every 4 KiB would cost a fault each, more than the copy into it.
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(m_bytes.get()) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(m_bytes.get()) + bytes) & ~(kHugePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE); // only a wish
+    m_ends = std::make_unique_for_overwrite<quint16[]>(size_t(m_rows) * size_t(m_fields));
+    m_rowStarts.assign(size_t(m_rows), 0);
+}
+
+void Grid::fillRow(int row, const char* record, char*& at)
+{
+    Q_ASSERT(row < m_rows);
+    char* const start = at;
+    quint16* const ends = m_ends.get() + cellIndex(row, 1);
     for (int c = 0; c < m_fields; ++c) {
         const std::string_view bytes = TextRules::trimBytes(m_sheet->rawText(record, m_fieldIds[size_t(c)]));
-        std::memcpy(row + at, bytes.data(), bytes.size());
+        std::memcpy(at, bytes.data(), bytes.size());
         at += bytes.size();
-        ends[c] = quint16(at);
+        ends[c] = quint16(at - start);
     }
-    m_rowStarts.push_back(m_used);
-    m_used += qsizetype(at);
-    ++m_filled;
+    m_rowStarts[size_t(row)] = start - m_bytes.get();
 }
 
 std::string_view Grid::stored(int row, int column) const
@@ -292,6 +320,21 @@ qsizetype Grid::rowTextBound(int row) const
     return n;
 }
 
+namespace {
+
+// How many parts of the archive are read at once, each on a thread of its own: a large
+// archive is read and its fields copied several times faster so, and a part smaller than
+// this is not worth a thread.
+int partsToRead(qint64 bytes)
+{
+    constexpr qint64 kPartBytes = qint64(8) << 20;
+    constexpr int kMostParts = 4;
+    const int threads = qBound(1, int(std::thread::hardware_concurrency()), kMostParts);
+    return int(qBound<qint64>(1, bytes / kPartBytes, qint64(threads)));
+}
+
+} // namespace
+
 void load(const QString& path, Grid& grid)
 {
     grid.reset(kDesignRows);
@@ -302,14 +345,63 @@ void load(const QString& path, Grid& grid)
         file.close();
         return;
     }
-    grid.reset(int(qMin<qint64>(count, std::numeric_limits<int>::max())));
-    // The archive is read in file order, so a record's position is its row + 1.
-    file.scan([&](const char* record, qint64) {
-        if (grid.filledRows() >= grid.rowCount())
-            return false;
-        grid.fillNext(record);
-        return true;
-    });
+    const int rows = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
+    grid.prepareRows(rows);
+
+    // The parts are read at once, each into its own rows; the rows count as filled up to
+    // the first part that failed, so that what the user sees is what was read before the
+    // failure in file order, as when the archive is read from its start to its end.
+    struct Part {
+        int first = 0;
+        int rows = 0;
+        int filled = 0;
+        std::exception_ptr failure;
+    };
+    const int partCount = partsToRead(qint64(rows) * sheet.recordSize);
+    std::vector<Part> parts(static_cast<size_t>(partCount));
+    for (int p = 0; p < partCount; ++p) {
+        parts[size_t(p)].first = int(qint64(rows) * p / partCount);
+        parts[size_t(p)].rows = int(qint64(rows) * (p + 1) / partCount) - parts[size_t(p)].first;
+    }
+    const auto read = [&file, &grid](Part& part) {
+        char* at = grid.partStart(part.first);
+        try {
+            // A record's position is its row + 1.
+            file.scanPart(part.first, part.rows, [&](const char* record, qint64 position) {
+                grid.fillRow(int(position - 1), record, at);
+                ++part.filled;
+                return true;
+            });
+        } catch (...) {
+            part.failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(parts.size());
+    std::vector<Part*> here; // read on this thread
+    here.reserve(parts.size());
+    here.push_back(&parts[0]);
+    for (size_t p = 1; p < parts.size(); ++p) {
+        try {
+            threads.emplace_back(read, std::ref(parts[p]));
+        } catch (const std::system_error&) {
+            here.push_back(&parts[p]); // no thread to be had: this one reads it as well
+        }
+    }
+    for (Part* part : here)
+        read(*part);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    int filled = 0;
+    for (const Part& part : parts) {
+        filled += part.filled;
+        if (part.failure) {
+            grid.setFilledRows(filled);
+            std::rethrow_exception(part.failure);
+        }
+    }
+    grid.setFilledRows(filled);
     file.close();
 }
 

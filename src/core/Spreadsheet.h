@@ -58,6 +58,16 @@ public:
     // Fills the next row not yet filled with the record's fields; its position is the
     // row's number.
     void fillNext(const char* record);
+    // Empties the grid to `rows` rows to be filled from the archive by fillRow, a part of
+    // them on each of several threads if need be, then counted by setFilledRows.
+    void prepareRows(int rows);
+    // Where the cells of a part of the rows that begins at `row` are stored: each row
+    // takes at most the room of its fields, so parts never reach one another.
+    char* partStart(int row) { return m_bytes.get() + qsizetype(row) * m_rowCapacity; }
+    // Fills `row` with the record's fields, stored at `at`, which moves past them.
+    void fillRow(int row, const char* record, char*& at);
+    // The rows from the first up to `rows` hold records; those after them stay empty.
+    void setFilledRows(int rows) { m_filled = rows; }
     // How many rows hold a record.
     int filledRows() const { return m_filled; }
 
@@ -75,6 +85,7 @@ public:
 private:
     qsizetype cellIndex(int row, int column) const { return qsizetype(row) * m_fields + column - 1; }
     std::string_view stored(int row, int column) const;
+    void allocate();
 
     const Sheet* m_sheet;
     int m_fields; // the columns after the position
@@ -86,16 +97,17 @@ private:
     // longest texts the records could hold: room never written costs no memory, and
     // nothing read is ever copied again.
     std::unique_ptr<char[]> m_bytes;
-    qsizetype m_used = 0;
+    qsizetype m_used = 0; // by the rows filled one after another (fillNext)
     std::vector<qsizetype> m_rowStarts; // where each filled row begins in m_bytes
     std::unique_ptr<quint16[]> m_ends;  // where each stored cell ends, from its row's start
     QHash<qsizetype, QString> m_typed;
 };
 
 // Fills `grid` from the archive at `path`: opened (created empty when missing), locked,
-// read in file order and closed. With no record the grid gets its design rows; otherwise
-// one row per record. Throws ArchiveError when the archive cannot be opened or read; the
-// rows read before the failure keep their texts, the rest stay empty.
+// read and closed; a large archive is read in parts at once, each on a thread of its own.
+// With no record the grid gets its design rows; otherwise one row per record. Throws
+// ArchiveError when the archive cannot be opened or read; the rows before the failure in
+// file order keep their texts, the rest stay empty.
 void load(const QString& path, Grid& grid);
 
 // The whole export file for the grid as it stands.

@@ -13,6 +13,11 @@
 
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 
 namespace {
 
@@ -506,7 +511,86 @@ private slots:
                  (QStringList{QStringLiteral("Ricettario.pro"), QStringLiteral("Ricettario.xls")}));
     }
 
+    // A large archive is read in parts at once: every row holds its own record, whichever
+    // part read it, and after a failure only the rows before it in file order count, even
+    // where a later part was read whole.
+    void largeArchive_data()
+    {
+        QTest::addColumn<int>("failing"); // the 0-based record whose read fails; -1: none
+        QTest::newRow("read whole") << -1;
+        QTest::newRow("fails at the start") << 0;
+        QTest::newRow("fails in the first part") << 1234;
+        QTest::newRow("fails at a part's first record") << 4000;
+        QTest::newRow("fails at the last record") << 7999;
+    }
+
+    void largeArchive()
+    {
+        QFETCH(int, failing);
+        using namespace MenuRecord;
+        const int records = 8000; // 38 MB, read in as many parts as there are processors, up to 4
+        QByteArray archiveBytes;
+        archiveBytes.reserve(qsizetype(records) * kSize);
+        for (int i = 0; i < records; ++i) {
+            QByteArray r = emptyRecord();
+            setText(r, Titolo, QStringLiteral("Menu %1").arg(i + 1));
+            setText(r, nome(i % kDishRows + 1), QStringLiteral("Piatto \u20AC %1").arg(i));
+            setText(r, Note, QString(i % 200, QLatin1Char('n')));
+            const QByteArray blanks = "\t  " + QByteArray::number(i) + " \n";  // stored untrimmed
+            r[offset(Avvertenze)] = char(blanks.size());
+            std::memcpy(r.data() + offset(Avvertenze) + 1, blanks.constData(), size_t(blanks.size()));
+            archiveBytes += r;
+        }
+        Spreadsheet::Grid expected(Spreadsheet::menuSheet());
+        expected.reset(records);
+        for (int i = 0; i < records; ++i)
+            expected.fillNext(archiveBytes.constData() + qsizetype(i) * kSize);
+
+        SeamsFixture fx;
+        const QString archive = fx.path(QString::fromLatin1(kFileName));
+        QVERIFY(writeFile(archive, archiveBytes));
+        archiveBytes.clear();
+        Spreadsheet::Grid grid(Spreadsheet::menuSheet());
+        if (failing < 0) {
+            Spreadsheet::load(archive, grid);
+        } else {
+            s_failingByte = qint64(failing) * kSize + kSize / 2;
+            RecordFile::setReadFunction(readFailingAtByte);
+            const auto restore = qScopeGuard([] { RecordFile::setReadFunction(nullptr); });
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, Spreadsheet::load(archive, grid));
+        }
+
+        QCOMPARE(grid.rowCount(), records);
+        const int filled = grid.filledRows();
+        if (failing < 0) {
+            QCOMPARE(filled, records);
+        } else {
+            // The records before the failing one are read in blocks, the failing one's too.
+            QVERIFY2(filled <= failing && filled > failing - 64, qPrintable(QString::number(filled)));
+        }
+        for (int r = 0; r < records; ++r) {
+            for (int c = 0; c < grid.columnCount(); ++c) {
+                const QString want = r < filled ? expected.text(r, c) : QString();
+                if (grid.text(r, c) != want)
+                    QFAIL(qPrintable(QStringLiteral("row %1, column %2: \"%3\" instead of \"%4\"")
+                                         .arg(r).arg(c).arg(grid.text(r, c), want)));
+            }
+        }
+        QCOMPARE(grid.text(records - 1, 3), failing < 0 ? QString::number(records - 1) : QString());
+    }
+
 private:
+    // A disk that cannot read one byte of the archive: every read that takes it in fails.
+    static inline qint64 s_failingByte = -1;
+    static ssize_t readFailingAtByte(int fd, char* data, size_t size, off_t offset)
+    {
+        if (offset <= s_failingByte && s_failingByte < qint64(offset) + qint64(size)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::pread(fd, data, size, offset);
+    }
+
     // Comma-separated rows, fields in double quotes where they need them.
     static QList<QStringList> parseCsv(const QString& text)
     {
