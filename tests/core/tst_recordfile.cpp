@@ -386,6 +386,62 @@ private slots:
         QVERIFY(recordsIntact);
     }
 
+    // A part of the file: its own records from the first of them, the index left as it
+    // is, a part beyond the end refused, and a failed read reported after the whole
+    // records read before it.
+    void scanPart_data()
+    {
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("failAt"); // byte offset; -1: none
+        QTest::addColumn<int>("visited");   // -1: refused before any read
+        QTest::newRow("whole file") << qint64(0) << qint64(300) << qint64(-1) << 300;
+        QTest::newRow("middle, across blocks") << qint64(20) << qint64(250) << qint64(-1) << 250;
+        QTest::newRow("last record") << qint64(299) << qint64(1) << qint64(-1) << 1;
+        QTest::newRow("empty part at the end") << qint64(300) << qint64(0) << qint64(-1) << 0;
+        QTest::newRow("past the end") << qint64(290) << qint64(11) << qint64(-1) << -1;
+        QTest::newRow("negative start") << qint64(-1) << qint64(5) << qint64(-1) << -1;
+        QTest::newRow("failure inside record 161") << qint64(100) << qint64(200) << qint64(160 * kMenu + 10) << 60;
+    }
+    void scanPart()
+    {
+        QFETCH(qint64, first);
+        QFETCH(qint64, count);
+        QFETCH(qint64, failAt);
+        QFETCH(int, visited);
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        QByteArray content;
+        for (int i = 0; i < 300; ++i)
+            content += QByteArray(kMenu, char('0' + i % 64));
+        QVERIFY(writeFile(path, content));
+        if (failAt >= 0) {
+            g_failAt = failAt;
+            g_piece = 0;
+            RecordFile::setReadFunction(failingRead);
+        }
+
+        RecordFile file(path, kMenu);
+        file.seek(7);
+        QList<qint64> positions;
+        bool recordsIntact = true;
+        const auto visit = [&](const char* record, qint64 position) {
+            positions << position;
+            recordsIntact = recordsIntact
+                            && QByteArray(record, kMenu) == content.mid((position - 1) * kMenu, kMenu);
+            return true;
+        };
+        if (visited < 0 || failAt >= 0)
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, file.scanPart(first, count, visit));
+        else
+            file.scanPart(first, count, visit);
+        QList<qint64> expected;
+        for (int i = 1; i <= visited; ++i)
+            expected << first + i;
+        QCOMPARE(positions, expected);
+        QVERIFY(recordsIntact);
+        QCOMPARE(file.index(), qint64(7));
+    }
+
     void writeReachesTheDiskBeforeItReturns()
     {
         const QString path = m_dir->filePath(QStringLiteral("a.pro"));
