@@ -3,7 +3,10 @@
 // the user sees them (the window's search or flagged list up to the painted list), should
 // each stay within 1.25 times the read. Each benchmark takes the record count and the
 // archive (0 recipes, 1 menus).
-//   bench_liste [--benchmark_filter=...] [--benchmark_repetitions=5]
+//   bench_liste [--benchmark_filter=...] [--benchmark_repetitions=11]
+//               [--benchmark_enable_random_interleaving=true]
+// On a busy machine, interleaving the repetitions sets each pass's median against a read
+// measured under the same load, rather than under whatever load there was when the read ran.
 // The window passes run offscreen unless QT_QPA_PLATFORM says otherwise; under X with
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and an accessibility bus they run as a screen
 // reader would have them.

@@ -6,6 +6,7 @@
 #include "TextRules.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 QString LeftStr(const QString& text, quint16 n)
@@ -37,8 +38,11 @@ Layout::Layout(QList<Piece> pieces, RawField rawField) : m_rawField(rawField)
         if (p.kind == Piece::Label) {
             const QByteArray bytes = Cp1252::encode(p.label);
             m_parts.append({std::string(bytes.constData(), size_t(bytes.size())), -1, 0});
+            m_fixedBytes += size_t(bytes.size());
         } else {
             m_parts.append({{}, p.field, p.kind == Piece::Padded ? int(p.width) : -1});
+            if (p.kind == Piece::Padded)
+                m_fixedBytes += p.width;
         }
     }
 }
@@ -46,19 +50,42 @@ Layout::Layout(QList<Piece> pieces, RawField rawField) : m_rawField(rawField)
 void Layout::buildBytes(const char* record, std::string& out) const
 {
     out.clear();
-    for (const Part& part : m_parts) {
-        if (part.field < 0) {
-            out += part.label;
+    appendBytes(record, out);
+}
+
+void Layout::appendBytes(const char* record, std::string& out) const
+{
+    // The fields are trimmed first, so that the line's length is known and the line is
+    // written in place, once, with no text of its own on the way.
+    constexpr qsizetype kMaxParts = 16;
+    std::string_view fields[kMaxParts];
+    const qsizetype parts = m_parts.size();
+    Q_ASSERT(parts <= kMaxParts);
+    size_t length = m_fixedBytes;
+    for (qsizetype i = 0; i < parts; ++i) {
+        const Part& part = m_parts[i];
+        if (part.field < 0)
             continue;
-        }
-        const std::string_view text = trimBytes(m_rawField(record, part.field));
-        if (part.width < 0) {
-            out += text;
+        fields[i] = trimBytes(m_rawField(record, part.field));
+        if (part.width < 0)
+            length += fields[i].size();
+    }
+    // Blanks first: they are the padding, and every other byte is written over them.
+    const size_t at = out.size();
+    out.append(length, ' ');
+    char* p = out.data() + at;
+    for (qsizetype i = 0; i < parts; ++i) {
+        const Part& part = m_parts[i];
+        if (part.field < 0) {
+            std::memcpy(p, part.label.data(), part.label.size());
+            p += part.label.size();
+        } else if (part.width < 0) {
+            std::memcpy(p, fields[i].data(), fields[i].size());
+            p += fields[i].size();
         } else {
             const size_t w = size_t(part.width);
-            const size_t n = std::min(text.size(), w);
-            out.append(text.data(), n);
-            out.append(w - n, ' ');
+            std::memcpy(p, fields[i].data(), std::min(fields[i].size(), w));
+            p += w;
         }
     }
 }

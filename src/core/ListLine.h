@@ -38,9 +38,14 @@ public:
 
     // The line in the archive's code page, written into `out` (reused from call to call).
     void buildBytes(const char* record, std::string& out) const;
+    // The same line added at the end of `out`, where a list keeps its lines back to back.
+    void appendBytes(const char* record, std::string& out) const;
     QString build(const char* record) const;
 
     RawField rawField() const { return m_rawField; }
+    // The bytes of every line's labels and padded fields: a line is as long, plus its
+    // whole fields.
+    size_t fixedBytes() const { return m_fixedBytes; }
 
 private:
     struct Part {
@@ -50,6 +55,7 @@ private:
     };
     QList<Part> m_parts;
     RawField m_rawField;
+    size_t m_fixedBytes = 0; // of the labels and the padded fields, the same in every line
 };
 
 // The line of a recipe record: name 40, course 24, nationality 24, calories 10, price whole.

@@ -176,12 +176,21 @@ void Lines::append(std::string_view line, qint64 position)
     m_positions.push_back(position);
 }
 
-void Lines::reserve(qsizetype count)
+void Lines::append(const ListLine::Layout& layout, const char* record, qint64 position)
 {
-    // Room for lines of a usual length: space that no line fills is never touched, and
-    // the list grows no more than once or twice as long lines arrive.
-    constexpr size_t usualLine = 128;
-    m_bytes.reserve(size_t(count) * usualLine);
+    m_order.push_back(quint32(m_ends.size()));
+    layout.appendBytes(record, m_bytes);
+    m_ends.push_back(quint32(m_bytes.size()));
+    m_positions.push_back(position);
+}
+
+void Lines::reserve(qsizetype count, const ListLine::Layout& layout)
+{
+    // Room for lines of a usual length, the layout's own bytes and a short whole field:
+    // space that no line fills is never touched, and the list grows no more than once or
+    // twice as long lines arrive.
+    constexpr size_t usualWholeFields = 32;
+    m_bytes.reserve(size_t(count) * (layout.fixedBytes() + usualWholeFields));
     m_ends.reserve(size_t(count));
     m_positions.reserve(size_t(count));
     m_order.reserve(size_t(count));
@@ -310,15 +319,13 @@ void criteriaSearch(const QString& path, const Archive& archive, const QList<Cri
     }
 
     RecordFile file(path, archive.recordSize);
-    lines.reserve(file.count());
+    lines.reserve(file.count(), *archive.line);
     const ListLine::RawField raw = archive.line->rawField();
-    std::string line;
     file.scan([&](const char* record, qint64 position) {
         for (const Needle& n : std::as_const(needles))
             if (!n.possible || !containsFolded(raw(record, n.field), n.bytes))
                 return true;
-        archive.line->buildBytes(record, line);
-        lines.append(line, position);
+        lines.append(*archive.line, record, position);
         return true;
     });
     file.close();
@@ -344,13 +351,10 @@ void flaggedLines(const QString& path, const Archive& archive, QStringList& line
 void flaggedLines(const QString& path, const Archive& archive, Lines& lines)
 {
     RecordFile file(path, archive.recordSize);
-    lines.reserve(file.count());
-    std::string line;
+    lines.reserve(file.count(), *archive.line);
     file.scan([&](const char* record, qint64 position) {
-        if (archive.isFlagged(record)) {
-            archive.line->buildBytes(record, line);
-            lines.append(line, position);
-        }
+        if (archive.isFlagged(record))
+            lines.append(*archive.line, record, position);
         return true;
     });
     file.close();

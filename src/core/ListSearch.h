@@ -41,8 +41,10 @@ public:
     QList<qint64> positions() const;
 
     void append(std::string_view line, qint64 position);
-    // Makes room for up to `count` lines before a pass appends them.
-    void reserve(qsizetype count);
+    // The record's line, built by `layout` straight into the list's bytes.
+    void append(const ListLine::Layout& layout, const char* record, qint64 position);
+    // Makes room for up to `count` lines of the layout before a pass appends them.
+    void reserve(qsizetype count, const ListLine::Layout& layout);
     void clear();
     // Puts the lines in the list's order (ListLine::compare); equal lines keep their order.
     void sort();

@@ -12,13 +12,6 @@ static_assert(offset(Nome01) == 439 && offset(Descrizione01) == 1649 && offset(P
 static_assert(offset(Allergeni) == 4319 && offset(Note) == 4570 && offset(Segnalato) == 4821);
 static_assert(offset(Segnalato) + capacity(Segnalato) + 1 == kSize && kOffsets[FieldCount] == kSize);
 
-std::string_view rawText(const char* record, Field f)
-{
-    const char* slot = record + offset(f);
-    const int length = qMin<int>(static_cast<unsigned char>(slot[0]), capacity(f));
-    return {slot + 1, size_t(length)};
-}
-
 QString text(const char* record, Field f)
 {
     return Cp1252::decode(rawText(record, f));

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -59,7 +60,12 @@ constexpr int offset(Field f)
 
 // The stored bytes of the text: as many as the length byte says, but never more than the
 // slot holds (a damaged or foreign file may say more).
-std::string_view rawText(const char* record, Field f);
+inline std::string_view rawText(const char* record, Field f)
+{
+    const char* slot = record + offset(f);
+    const int length = std::min<int>(static_cast<unsigned char>(slot[0]), capacity(f));
+    return {slot + 1, size_t(length)};
+}
 // Decoded from Windows-1252, untrimmed.
 QString text(const char* record, Field f);
 // Decoded and trimmed, as the text reaches a control or a list line.

@@ -10,14 +10,6 @@ namespace RecipeRecord {
 
 static_assert(kSlots[Desc03].offset + kSlots[Desc03].size == kSize);
 
-std::string_view rawText(const char* record, Field f)
-{
-    const char* p = record + kSlots[f].offset;
-    const void* nul = std::memchr(p, 0, size_t(kSlots[f].size));
-    const size_t n = nul ? size_t(static_cast<const char*>(nul) - p) : size_t(kSlots[f].size);
-    return {p, n};
-}
-
 QString text(const char* record, Field f)
 {
     return Cp1252::decode(rawText(record, f));

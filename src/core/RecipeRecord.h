@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -34,7 +35,13 @@ constexpr std::array<Slot, FieldCount> kSlots = {{
 constexpr int capacity(Field f) { return kSlots[f].size - 1; }
 
 // The slot's bytes up to the first NUL (the whole slot when it has none).
-std::string_view rawText(const char* record, Field f);
+inline std::string_view rawText(const char* record, Field f)
+{
+    const char* p = record + kSlots[f].offset;
+    const void* nul = std::memchr(p, 0, size_t(kSlots[f].size));
+    const size_t n = nul ? size_t(static_cast<const char*>(nul) - p) : size_t(kSlots[f].size);
+    return {p, n};
+}
 // Decoded from Windows-1252, untrimmed.
 QString text(const char* record, Field f);
 // Decoded and trimmed, as the text reaches a control or a list line.

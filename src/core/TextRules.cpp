@@ -41,16 +41,6 @@ QString lowerAZ(const QString& text)
     return out;
 }
 
-std::string_view trimBytes(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    return s.substr(b, e - b);
-}
-
 QString leftStr(const QString& text, quint16 n)
 {
     return text.size() <= n ? text : text.left(n);

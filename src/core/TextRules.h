@@ -17,7 +17,15 @@ inline char16_t upperAZ(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t
 
 // Trimming on Windows-1252 bytes: a byte of 32 or less is a character of code 32 or less,
 // and every other byte a character above it.
-std::string_view trimBytes(std::string_view bytes);
+inline std::string_view trimBytes(std::string_view bytes)
+{
+    size_t b = 0, e = bytes.size();
+    while (b < e && static_cast<unsigned char>(bytes[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(bytes[e - 1]) <= 32)
+        --e;
+    return bytes.substr(b, e - b);
+}
 
 // The first n characters of text, or all of it when it is shorter.
 QString leftStr(const QString& text, quint16 n);

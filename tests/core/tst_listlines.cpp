@@ -1,9 +1,12 @@
 // List lines, their order and find in list: what the four list windows share.
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
+#include "core/MenuRecord.h"
 #include "core/RecipeRecord.h"
 
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -25,6 +28,61 @@ QString pad(const QString& s, int width)
     return s + QString(width - s.size(), QLatin1Char(' '));
 }
 
+// Records written byte for byte, so that they can hold what no card would store: blanks
+// and control codes around a text, NULs inside a menu's text, a full slot, a length byte
+// larger than its slot.
+using RawFields = QList<std::pair<int, QByteArray>>;
+
+QByteArray rawRecipe(const RawFields& fields)
+{
+    QByteArray r = RecipeRecord::emptyRecord();
+    for (const auto& [field, bytes] : fields) {
+        const RecipeRecord::Slot slot = RecipeRecord::kSlots[size_t(field)];
+        std::memcpy(r.data() + slot.offset, bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), slot.size)));
+    }
+    return r;
+}
+
+QByteArray rawMenu(const RawFields& fields, int lengthByte = -1)
+{
+    QByteArray r = MenuRecord::emptyRecord();
+    for (const auto& [field, bytes] : fields) {
+        const auto f = MenuRecord::Field(field);
+        char* slot = r.data() + MenuRecord::offset(f);
+        const int n = int(qMin<qsizetype>(bytes.size(), MenuRecord::capacity(f)));
+        slot[0] = char(lengthByte >= 0 ? lengthByte : n);
+        std::memcpy(slot + 1, bytes.constData(), size_t(n));
+    }
+    return r;
+}
+
+// A record's line by the rule on decoded text: each field decoded, trimmed of the codes 0
+// to 32, cut to its width and padded with blanks, or taken whole.
+QString lineByTextRule(bool menu, const char* record)
+{
+    const auto padded = [](const QString& text, int width) {
+        const QString cut = LeftStr(text, quint16(width));
+        return cut + QString(width - cut.size(), QLatin1Char(' '));
+    };
+    if (menu) {
+        const auto t = [&](MenuRecord::Field f) { return MenuRecord::trimmedText(record, f); };
+        return padded(t(MenuRecord::Titolo), 40) + "  Stagione: " + padded(t(MenuRecord::Stagione), 30)
+            + " Avvertenze: " + t(MenuRecord::Avvertenze);
+    }
+    const auto t = [&](RecipeRecord::Field f) { return RecipeRecord::trimmedText(record, f); };
+    return padded(t(RecipeRecord::Nome), 40) + "  Portata: " + padded(t(RecipeRecord::Portata), 24) + "  Nazione: "
+        + padded(t(RecipeRecord::Nazionalita), 24) + "  kcal: " + padded(t(RecipeRecord::Calorie), 10)
+        + " Prezzo: € " + t(RecipeRecord::Prezzo);
+}
+
+QByteArray bytesFrom(int first, int last)
+{
+    QByteArray out;
+    for (int b = first; b <= last; ++b)
+        out.append(char(b));
+    return out;
+}
+
 } // namespace
 
 class TestListLines : public QObject {
@@ -34,6 +92,8 @@ private slots:
     void leftStr();
     void recipeLine_data();
     void recipeLine();
+    void lineBuiltInList_data();
+    void lineBuiltInList();
     void order_data();
     void order();
     void sortKeepsEqualLinesInArrivalOrder();
@@ -98,6 +158,83 @@ void TestListLines::recipeLine()
     const QString price = RecipeRecord::trimmedText(record.constData(), RecipeRecord::Prezzo);
     QCOMPARE(line.size(), 139 + price.size());
     QCOMPARE(line.mid(128, 11), QStringLiteral(" Prezzo: € "));
+}
+
+void TestListLines::lineBuiltInList_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<QByteArray>("record");
+
+    using R = RecipeRecord::Field;
+    using M = MenuRecord::Field;
+    const QByteArray codes1to32 = bytesFrom(1, 32);
+    const QByteArray codes0to32 = bytesFrom(0, 32);
+    const QByteArray cp1252Controls = bytesFrom(0x80, 0x9F); // the euro sign, the quotes, the unassigned codes
+
+    QTest::newRow("recipe: codes 1 to 32 trimmed on both sides, kept inside")
+        << false
+        << rawRecipe({{R::Nome, codes1to32 + "Pa\x01sta\t e fagioli" + codes1to32},
+                      {R::Portata, " \r\nPrimo\x1f"}, {R::Nazionalita, "\x7f Italia \x7f"},
+                      {R::Calorie, "\x01 350 \x02"}, {R::Prezzo, codes1to32 + "12,50" + codes1to32}});
+    QTest::newRow("recipe: Windows-1252 bytes 0x80 to 0x9F, never trimmed")
+        << false
+        << rawRecipe({{R::Nome, cp1252Controls + "\xA0\xFF"}, {R::Portata, "\x81"}, {R::Nazionalita, "\x9D \x8D"},
+                      {R::Calorie, "\x85\x96"}, {R::Prezzo, "\x80 8,00 \x9F"}});
+    QTest::newRow("recipe: every field empty") << false << rawRecipe({});
+    QTest::newRow("recipe: fields of blanks only")
+        << false << rawRecipe({{R::Nome, "   "}, {R::Portata, "\t"}, {R::Prezzo, codes1to32}});
+    QTest::newRow("recipe: every slot full, no NUL")
+        << false
+        << rawRecipe({{R::Nome, QByteArray(121, 'N')}, {R::Portata, QByteArray(51, 'P')},
+                      {R::Nazionalita, QByteArray(51, '\xE0')}, {R::Calorie, QByteArray(31, '9')},
+                      {R::Prezzo, QByteArray(16, '\x80')}});
+    QTest::newRow("recipe: texts of the width, and one longer")
+        << false
+        << rawRecipe({{R::Nome, QByteArray(40, 'a')}, {R::Portata, QByteArray(25, 'b')},
+                      {R::Nazionalita, QByteArray(24, 'c') + "   "}, {R::Calorie, "   " + QByteArray(10, 'd')}});
+
+    QTest::newRow("menu: codes 0 to 32 trimmed on both sides, NUL inside kept")
+        << true
+        << rawMenu({{M::Titolo, codes0to32 + QByteArrayLiteral("Menu\0di Natale") + codes0to32},
+                    {M::Stagione, QByteArrayLiteral("\0Inverno\0")},
+                    {M::Avvertenze, codes0to32 + "Solo\ta cena" + codes0to32}});
+    QTest::newRow("menu: Windows-1252 bytes 0x80 to 0x9F, never trimmed")
+        << true
+        << rawMenu({{M::Titolo, cp1252Controls}, {M::Stagione, "\x90\x8F"}, {M::Avvertenze, "\x93" "Bevande\x94 \x80"}});
+    QTest::newRow("menu: every field empty") << true << rawMenu({});
+    QTest::newRow("menu: fields of blanks only")
+        << true << rawMenu({{M::Titolo, " "}, {M::Stagione, codes0to32}, {M::Avvertenze, "\r\n"}});
+    QTest::newRow("menu: every slot full")
+        << true
+        << rawMenu({{M::Titolo, QByteArray(120, 'T')}, {M::Stagione, QByteArray(50, '\xC8')},
+                    {M::Avvertenze, QByteArray(250, 'w')}});
+    QTest::newRow("menu: length bytes beyond the slots")
+        << true
+        << rawMenu({{M::Titolo, QByteArray(120, 't') + "!"}, {M::Stagione, QByteArray(50, 's')},
+                    {M::Avvertenze, QByteArray(250, 'a')}, {M::Coperto, "coperto"}},
+                   255);
+}
+
+void TestListLines::lineBuiltInList()
+{
+    QFETCH(bool, menu);
+    QFETCH(QByteArray, record);
+    const ListLine::Layout& layout = menu ? ListLine::menuLayout() : ListLine::recipeLayout();
+    const QString expected = lineByTextRule(menu, record.constData());
+
+    QCOMPARE(menu ? ListLine::menuListLine(record.constData()) : ListLine::recipeListLine(record.constData()),
+             expected);
+    // Built straight into a list, between two other lines that must come out whole.
+    const QByteArray other = menu ? rawMenu({{MenuRecord::Titolo, "Altro"}}) : rawRecipe({{RecipeRecord::Nome, "Altra"}});
+    ListSearch::Lines lines;
+    lines.append(layout, other.constData(), 1);
+    lines.append(layout, record.constData(), 2);
+    lines.append(layout, other.constData(), 3);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.text(1), expected);
+    QCOMPARE(lines.text(0), lineByTextRule(menu, other.constData()));
+    QCOMPARE(lines.text(2), lines.text(0));
+    QCOMPARE(lines.position(1), 2);
 }
 
 void TestListLines::order_data()
