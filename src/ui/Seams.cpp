@@ -93,19 +93,13 @@ public:
     void print(QWidget* parent, const Printable& document) override
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(document.documentName());
-        printer.setPageLayout(document.pageLayout());
-        QPrintDialog dialog(&printer, parent);
-        offerDocumentPages(dialog, document);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        printOn(printer, document);
+        setUp(printer, document);
+        askAndPrint(printer, parent, document);
     }
     void preview(QWidget* parent, const Printable& document) override
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(document.documentName());
-        printer.setPageLayout(document.pageLayout());
+        setUp(printer, document);
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
         std::exception_ptr failure;
@@ -120,12 +114,9 @@ public:
         // Its print command opens the same print dialog as the print windows; once the
         // pages have gone, or failed to, the preview closes.
         keepActingControls(dialog, [&] {
-            QPrintDialog printDialog(&printer, &dialog);
-            offerDocumentPages(printDialog, document);
-            if (printDialog.exec() != QDialog::Accepted)
-                return;
             try {
-                printOn(printer, document);
+                if (!askAndPrint(printer, &dialog, document))
+                    return;
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -134,6 +125,24 @@ public:
         dialog.exec();
         if (failure)
             std::rethrow_exception(failure);
+    }
+
+private:
+    static void setUp(QPrinter& printer, const Printable& document)
+    {
+        printer.setDocName(document.documentName());
+        printer.setPageLayout(document.pageLayout());
+    }
+    // The print dialog, offering the document's pages, then the pages to the printer it
+    // chose; false when the user cancelled.
+    static bool askAndPrint(QPrinter& printer, QWidget* parent, const Printable& document)
+    {
+        QPrintDialog dialog(&printer, parent);
+        offerDocumentPages(dialog, document);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        printOn(printer, document);
+        return true;
     }
 };
 
