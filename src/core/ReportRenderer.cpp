@@ -1,9 +1,9 @@
 #include "ReportRenderer.h"
 
+#include "FixedPitchGlyphs.h"
 #include "ReportMarkup.h"
 
 #include <QFont>
-#include <QFontInfo>
 #include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
@@ -13,12 +13,10 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <list>
 #include <map>
 #include <memory>
-#include <optional>
 #include <tuple>
 #include <stdexcept>
 
@@ -65,30 +63,13 @@ public:
     void drawPending(QPainter& painter);
 
 private:
-    struct Glyph {
-        bool known = false; // looked up already
-        bool simple = false;
-        quint32 index = 0;
-    };
     struct Face {
         Font key;
         QFont font;
+        std::unique_ptr<FixedPitchGlyphs> glyphs;
         int engine = -1; // what the cache draws with; none: no cache for this font
-        qreal cell = 0;   // the advance of every character
-        qreal ascent = 0; // from a line's top to its baseline
-        // By character: 256 blocks of 256, a block made when first needed.
-        std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> glyphs{};
     };
-    struct Probe {
-        QRawFont rawFont;
-        quint32 index;
-        qreal advance;
-        qreal ascent;
-    };
-
     Face& face(const Font& f);
-    std::optional<Probe> probe(const QFont& font, char16_t c) const;
-    const Glyph& glyph(Face& face, char16_t c);
 
     // A font engine the cache draws with, and the glyphs taken for it and not yet drawn.
     struct Engine {
@@ -111,95 +92,33 @@ TextPainter::Face& TextPainter::face(const Font& f)
         if (face.key.family == f.family && face.key.points == f.points && face.key.bold == f.bold
             && face.key.italic == f.italic)
             return face;
-    Face face{f, QFont(f.family)};
+    Face face{f, QFont(f.family), nullptr};
     face.font.setPointSizeF(f.points);
     face.font.setBold(f.bold);
     face.font.setItalic(f.italic);
-    // The glyph cache serves fixed-pitch fonts only: there every character moves the next
-    // one on by the same cell, whatever its neighbours (no kerning).
-    if (QFontInfo(QFont(face.font, m_device)).fixedPitch()) {
-        if (const std::optional<Probe> m = probe(face.font, u'M')) {
-            auto same = [&](const Engine& e) { return e.font == m->rawFont; };
-            qsizetype engine = std::find_if(m_engines.cbegin(), m_engines.cend(), same) - m_engines.cbegin();
-            if (engine == m_engines.size())
-                m_engines.append(Engine{m->rawFont, m->advance});
-            face.engine = int(engine);
-            face.cell = m->advance;
-            face.ascent = m->ascent;
-        }
+    face.glyphs = std::make_unique<FixedPitchGlyphs>(face.font, m_device);
+    if (face.glyphs->usable()) {
+        auto same = [&](const Engine& e) { return e.font == face.glyphs->rawFont(); };
+        qsizetype engine = std::find_if(m_engines.cbegin(), m_engines.cend(), same) - m_engines.cbegin();
+        if (engine == m_engines.size())
+            m_engines.append(Engine{face.glyphs->rawFont(), face.glyphs->cell()});
+        face.engine = int(engine);
     }
     m_faces.push_back(std::move(face));
     return m_faces.back();
 }
 
-std::optional<TextPainter::Probe> TextPainter::probe(const QFont& font, char16_t c) const
-{
-    // The character twice, laid out as a line would be: its glyph, its advance (the second
-    // glyph's position) and the line's ascent, from the font engines the layout picks.
-    QTextLayout layout(QString(2, QChar(c)), font, m_device);
-    layout.setTextOption(QTextOption(Qt::AlignLeft));
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e9);
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1)
-        return std::nullopt;
-    const QGlyphRun& run = runs.at(0);
-    if (run.glyphIndexes().size() != 2 || run.glyphIndexes().at(0) != run.glyphIndexes().at(1)
-        || run.positions().at(0).x() != 0 || run.positions().at(1).y() != run.positions().at(0).y())
-        return std::nullopt;
-    return Probe{run.rawFont(), run.glyphIndexes().at(0), run.positions().at(1).x(), run.positions().at(0).y()};
-}
-
-// A character a line lays out on its own, left to right: no combining mark, format control,
-// right-to-left letter or tab.
-bool isSimple(char16_t c)
-{
-    const QChar ch(c);
-    const QChar::Direction d = ch.direction();
-    return ch.isPrint() && !ch.isSurrogate() && !ch.isMark() && ch.category() != QChar::Other_Format && c != u'\t'
-        && d != QChar::DirR && d != QChar::DirAL && d != QChar::DirAN && d != QChar::DirNSM;
-}
-
-const TextPainter::Glyph& TextPainter::glyph(Face& face, char16_t c)
-{
-    auto& block = face.glyphs[c >> 8];
-    if (!block)
-        block = std::make_unique<std::array<Glyph, 256>>();
-    Glyph& g = (*block)[c & 0xFF];
-    if (g.known)
-        return g;
-    g.known = true;
-    // Only characters the font itself draws, one glyph each, one cell wide: anything else
-    // (a fallback font, a combined or a wider glyph) leaves its line to the text layout.
-    if (face.engine >= 0 && isSimple(c)) {
-        const std::optional<Probe> p = probe(face.font, c);
-        if (p && p->rawFont == m_engines.at(face.engine).font && p->advance == face.cell && p->ascent == face.ascent) {
-            g.simple = true;
-            g.index = p->index;
-        }
-    }
-    return g;
-}
-
 bool TextPainter::addPlainLine(const Font& f, QStringView line, const QPointF& topLeft)
 {
     Face& fc = face(f);
-    if (fc.engine < 0)
+    if (fc.engine < 0 || !fc.glyphs->indexes(line, m_line))
         return false;
-    m_line.clear();
-    for (QChar c : line) {
-        const Glyph& g = glyph(fc, c.unicode());
-        if (!g.simple)
-            return false;
-        m_line.append(g.index);
-    }
     // Blanks leave no ink: they only move the next glyph on. (A list line is nearly half
     // blanks that pad its columns, and every glyph costs the printer's file a command.)
     Engine& e = m_engines[fc.engine];
-    QPointF at = topLeft + QPointF(0, fc.ascent);
-    for (qsizetype i = 0; i < line.size(); ++i, at.rx() += fc.cell) {
+    const qreal cell = fc.glyphs->cell();
+    QPointF at = topLeft + QPointF(0, fc.glyphs->ascent());
+    for (qsizetype i = 0; i < line.size(); ++i, at.rx() += cell) {
         if (line.at(i) != QLatin1Char(' ')) {
             e.indexes.append(m_line.at(i));
             e.positions.append(at);

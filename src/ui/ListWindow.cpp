@@ -1,4 +1,5 @@
 #include "ListWindow.h"
+#include "ListLineDelegate.h"
 #include "ListWindowModel.h"
 
 #include "core/Formats.h"
@@ -79,6 +80,7 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     QListView* list = m_c.lstRecords;
     m_model = new ListWindowModel(listFont(), this);
     list->setModel(m_model);
+    list->setItemDelegate(new ListLineDelegate(list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setFont(listFont());
