@@ -21,11 +21,16 @@ namespace {
 
 constexpr int kItemWidth = 1600;
 
-QFont listFont()
+// Made once: a font made afresh is matched against the system's fonts again, and that
+// costs more than painting a list with it.
+const QFont& listFont()
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(12);
+    static const QFont font = [] {
+        QFont f(QStringLiteral("Courier New"));
+        f.setStyleHint(QFont::TypeWriter);
+        f.setPixelSize(12);
+        return f;
+    }();
     return font;
 }
 
@@ -84,6 +89,7 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setFont(listFont());
+    m_rowSize = QSize(kItemWidth, QFontMetrics(listFont()).height() + 2);
     list->viewport()->installEventFilter(this);
 
     connect(m_c.btnChiudi, &QPushButton::clicked, this, &ListWindow::btnChiudiClick);
@@ -151,8 +157,7 @@ int ListWindow::selectedIndex() const
 void ListWindow::showLines(ListSearch::Lines lines, bool complete)
 {
     lines.sort();
-    const QSize itemSize = complete ? QSize(kItemWidth, QFontMetrics(listFont()).height() + 2) : QSize();
-    m_model->setLines(std::move(lines), itemSize);
+    m_model->setLines(std::move(lines), complete ? m_rowSize : QSize());
     if (!complete)
         return;
     m_c.lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

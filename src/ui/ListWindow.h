@@ -117,5 +117,6 @@ private:
     Controls m_c;
     Data m_d;
     ListWindowModel* m_model = nullptr;
+    QSize m_rowSize; // of every line of a complete list
     Report::Template m_report;
 };
