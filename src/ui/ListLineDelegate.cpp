@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <list>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -58,14 +59,20 @@ bool ListLineDelegate::paintCached(QPainter* painter, QStyleOptionViewItem& opt)
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     // Where the standard delegate puts the text: the style's text rectangle less a margin
-    // on each side, the line's box centred in it from top to bottom. A line that does not
-    // fit its width would be cut short with an ellipsis.
+    // on each side, the line's box centred in it from top to bottom. The rectangle is the
+    // row's own, whatever the text: asked without it, the style does not lay the text out
+    // to measure it. A line that does not fit its width would be cut short with an
+    // ellipsis.
+    const qsizetype length = opt.text.size();
+    const QString text = std::exchange(opt.text, QString());
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
                                .adjusted(margin, 0, -margin, 0);
     const qreal cell = glyphs.cell();
-    if (qreal(opt.text.size()) * cell > textRect.width())
+    if (qreal(length) * cell > textRect.width()) {
+        opt.text = text;
         return false;
+    }
     const int lineHeight = qRound(glyphs.height());
     const int top = textRect.top() + (textRect.height() - lineHeight) / 2;
 
@@ -76,19 +83,24 @@ bool ListLineDelegate::paintCached(QPainter* painter, QStyleOptionViewItem& opt)
         opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
 
     // The row without its text (background, selection), then the text.
-    const qsizetype length = opt.text.size();
-    opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    QList<QPointF> positions(length);
+    // Blanks leave no ink: they only move the next glyph on, and a list line is nearly
+    // half blanks that pad its columns.
+    static QList<quint32> inked;
+    static QList<QPointF> positions;
+    inked.clear();
+    positions.clear();
     QPointF at(textRect.left(), top + glyphs.ascent());
-    for (QPointF& p : positions) {
-        p = at;
-        at.rx() += cell;
+    for (qsizetype i = 0; i < length; ++i, at.rx() += cell) {
+        if (text.at(i) != QLatin1Char(' ')) {
+            inked.append(indexes.at(i));
+            positions.append(at);
+        }
     }
     QGlyphRun run;
     run.setRawFont(glyphs.rawFont());
-    run.setGlyphIndexes(indexes);
+    run.setGlyphIndexes(inked);
     run.setPositions(positions);
     painter->save();
     painter->setClipRect(opt.rect);
