@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace ListSearch {
 namespace {
@@ -137,6 +141,35 @@ quint64 rankChunk(std::string_view line, size_t at)
     return key;
 }
 
+// Lists shorter than this are sorted on one thread: starting others would cost more than
+// they save.
+constexpr size_t kParallelSortLines = 16384;
+
+int sortThreads()
+{
+    return qBound(1, int(std::thread::hardware_concurrency()), 4);
+}
+
+// Runs task(0) to task(count - 1) at once, task(0) on this thread and each other on a
+// thread of its own, and returns when all have ended. A task whose thread cannot be
+// started runs on this thread. The tasks must not throw.
+void onThreads(int count, const std::function<void(int)>& task)
+{
+    std::vector<std::thread> started;
+    std::vector<int> here{0};
+    for (int i = 1; i < count; ++i) {
+        try {
+            started.emplace_back(task, i);
+        } catch (const std::system_error&) {
+            here.push_back(i);
+        }
+    }
+    for (int i : here)
+        task(i);
+    for (std::thread& thread : started)
+        thread.join();
+}
+
 } // namespace
 
 QString Lines::text(qsizetype i) const
@@ -243,10 +276,27 @@ void Lines::sort()
         }
     };
 
-    std::vector<SortEntry> entries(m_ends.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        entries[i] = {rankChunk(bytes(quint32(i)), 0), quint32(i)};
-    std::sort(entries.begin(), entries.end(), byKey);
+    // A long list is sorted on several threads: its first chunks in parts, merged, then
+    // its runs, each on whichever thread is free.
+    const size_t count = m_ends.size();
+    const int threads = count >= kParallelSortLines ? sortThreads() : 1;
+
+    std::vector<SortEntry> entries(count);
+    std::vector<size_t> bounds; // of the parts, each sorted on its own
+    for (int p = 0; p <= threads; ++p)
+        bounds.push_back(count * size_t(p) / size_t(threads));
+    onThreads(threads, [&](int p) {
+        for (size_t i = bounds[size_t(p)]; i < bounds[size_t(p) + 1]; ++i)
+            entries[i] = {rankChunk(bytes(quint32(i)), 0), quint32(i)};
+        std::sort(entries.begin() + qsizetype(bounds[size_t(p)]), entries.begin() + qsizetype(bounds[size_t(p) + 1]),
+                  byKey);
+    });
+    // Parts merged two by two; every key is unique (the line's file order ends it), so the
+    // merge keeps equal lines as they came.
+    for (size_t width = 1; width < size_t(threads); width *= 2)
+        for (size_t p = 0; p + width < size_t(threads); p += 2 * width)
+            std::inplace_merge(entries.begin() + qsizetype(bounds[p]), entries.begin() + qsizetype(bounds[p + width]),
+                               entries.begin() + qsizetype(bounds[std::min(p + 2 * width, size_t(threads))]), byKey);
 
     // The lines are laid out again in this first order, so that the sorting of each run
     // below reads memory close together instead of all over the list.
@@ -264,7 +314,18 @@ void Lines::sort()
     m_ends.swap(ends);
     m_positions.swap(positions);
 
-    sortRuns(sortRun, entries.data(), entries.data() + entries.size(), 0);
+    if (threads == 1) {
+        sortRuns(sortRun, entries.data(), entries.data() + entries.size(), 0);
+    } else {
+        std::vector<std::pair<SortEntry*, SortEntry*>> runs;
+        const auto collect = [&runs](auto&, SortEntry* first, SortEntry* last, size_t) { runs.emplace_back(first, last); };
+        sortRuns(collect, entries.data(), entries.data() + entries.size(), 0);
+        std::atomic<size_t> next{0};
+        onThreads(threads, [&](int) {
+            for (size_t r; (r = next++) < runs.size();)
+                sortRun(sortRun, runs[r].first, runs[r].second, 8);
+        });
+    }
     for (size_t i = 0; i < entries.size(); ++i)
         m_order[i] = entries[i].line;
 }

@@ -63,6 +63,7 @@ private slots:
     void loadRecord();
     void linesInListOrder_data();
     void linesInListOrder();
+    void linesInListOrderAtRandom_data();
     void linesInListOrderAtRandom();
 
 private:
@@ -247,16 +248,25 @@ void TestListSearch::linesInListOrder()
     QCOMPARE(expected, byRule);
 }
 
+void TestListSearch::linesInListOrderAtRandom_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("a short list") << 4000;
+    // Long enough to be sorted on several threads.
+    QTest::newRow("a long list") << 40000;
+}
+
 // Many lines with long shared beginnings, capitals and small letters, signs of the code
 // page and lengths on either side of every eight characters, against the rule on text.
 void TestListSearch::linesInListOrderAtRandom()
 {
+    QFETCH(int, count);
     const QString alphabet = QStringLiteral("aAbB zZ_[~éÉ€ÿŒ");
     const QStringList beginnings = {"", "Risotto ", "Risotto alla milanese  ", "menu del giorno n. "};
     std::mt19937 random(17);
     QStringList lines;
     ListSearch::Lines kept;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < count; ++i) {
         QString line = beginnings.at(int(random() % beginnings.size()));
         const int length = int(random() % 20);
         for (int k = 0; k < length; ++k)
