@@ -12,11 +12,10 @@
 
 // What the list windows do with their archive and their lines: the criteria search, the
 // flagged list, loading the record of a chosen line and find in list. Every pass opens the archive (creating
-// it empty when it is missing), reads it from the first record to the last in large
-// blocks, decodes only the fields it needs, and closes it again; nothing is kept between
-// passes. A large archive is read in parts at once, each on a thread of its own, and the
-// lines come out as one pass from the first record to the last gives them. Failures to
-// open or read throw ArchiveError.
+// it empty when it is missing), reads it in large blocks, a large archive in parts at once
+// (PartedScan), decodes only the fields it needs, and closes it again; nothing is kept
+// between passes. The lines come out as one pass from the first record to the last gives
+// them. Failures to open or read throw ArchiveError.
 namespace ListSearch {
 
 // What the operations need to know of one archive file.
