@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "MenuRecord.h"
+#include "PartedScan.h"
 #include "RecipeRecord.h"
 #include "RecordFile.h"
 #include "TextRules.h"
@@ -217,6 +218,18 @@ void Lines::append(const ListLine::Layout& layout, const char* record, qint64 po
     m_positions.push_back(position);
 }
 
+void Lines::append(const Lines& other)
+{
+    const auto base = quint32(m_bytes.size());
+    const auto arrival = quint32(m_ends.size());
+    m_bytes += other.m_bytes;
+    for (quint32 end : other.m_ends)
+        m_ends.push_back(base + end);
+    m_positions.insert(m_positions.end(), other.m_positions.begin(), other.m_positions.end());
+    for (size_t i = 0; i < other.m_ends.size(); ++i)
+        m_order.push_back(arrival + quint32(i));
+}
+
 void Lines::reserve(qsizetype count, const ListLine::Layout& layout)
 {
     // Room for lines of a usual length, the layout's own bytes and a short whole field:
@@ -330,6 +343,40 @@ void Lines::sort()
         m_order[i] = entries[i].line;
 }
 
+namespace {
+
+// Appends the line of every record that `wanted` accepts, in file order, with its position.
+// A large archive is read in parts at once, each part into lines of its own, which are put
+// after the first part's in file order. After a failed read `lines` holds the lines of
+// the records before the failure in file order, and the failure is thrown.
+template <typename Wanted>
+void collectLines(const QString& path, const Archive& archive, const Wanted& wanted, Lines& lines)
+{
+    RecordFile file(path, archive.recordSize);
+    const qint64 count = file.count();
+    lines.reserve(count, *archive.line);
+    const std::vector<PartedScan::Part> parts = PartedScan::split(count, archive.recordSize);
+    // The first part's lines go straight into `lines`, already made room for all.
+    std::vector<Lines> later(parts.size() - 1);
+    const PartedScan::Outcome outcome = PartedScan::read(parts.size(), [&](size_t p) {
+        Lines& out = p == 0 ? lines : later[p - 1];
+        if (p > 0)
+            out.reserve(parts[p].records, *archive.line);
+        file.scanPart(parts[p].first, parts[p].records, [&](const char* record, qint64 position) {
+            if (wanted(record))
+                out.append(*archive.line, record, position);
+            return true;
+        });
+    });
+    for (size_t p = 1; p < parts.size() && p <= outcome.whole; ++p)
+        lines.append(later[p - 1]);
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    file.close();
+}
+
+} // namespace
+
 const Archive& recipeArchive()
 {
     static const Archive archive{QString::fromLatin1(RecipeRecord::kFileName), RecipeRecord::kSize,
@@ -379,17 +426,13 @@ void criteriaSearch(const QString& path, const Archive& archive, const QList<Cri
         needles.append(std::move(n));
     }
 
-    RecordFile file(path, archive.recordSize);
-    lines.reserve(file.count(), *archive.line);
     const ListLine::RawField raw = archive.line->rawField();
-    file.scan([&](const char* record, qint64 position) {
+    collectLines(path, archive, [&](const char* record) {
         for (const Needle& n : std::as_const(needles))
             if (!n.possible || !containsFolded(raw(record, n.field), n.bytes))
-                return true;
-        lines.append(*archive.line, record, position);
+                return false;
         return true;
-    });
-    file.close();
+    }, lines);
 }
 
 void flaggedLines(const QString& path, const Archive& archive, QStringList& lines, QList<qint64>* positions)
@@ -411,14 +454,7 @@ void flaggedLines(const QString& path, const Archive& archive, QStringList& line
 
 void flaggedLines(const QString& path, const Archive& archive, Lines& lines)
 {
-    RecordFile file(path, archive.recordSize);
-    lines.reserve(file.count(), *archive.line);
-    file.scan([&](const char* record, qint64 position) {
-        if (archive.isFlagged(record))
-            lines.append(*archive.line, record, position);
-        return true;
-    });
-    file.close();
+    collectLines(path, archive, archive.isFlagged, lines);
 }
 
 bool loadRecord(const QString& path, const Archive& archive, qint64 position, const LoadAction& load)

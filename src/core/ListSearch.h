@@ -12,9 +12,10 @@
 
 // What the list windows do with their archive and their lines: the criteria search, the
 // flagged list, loading the record of a chosen line and find in list. Every pass opens the archive (creating
-// it empty when it is missing), reads it from the first record to the last in large
-// blocks, decodes only the fields it needs, and closes it again; nothing is kept between
-// passes. Failures to open or read throw ArchiveError.
+// it empty when it is missing), reads it in large blocks, a large archive in parts at once
+// (PartedScan), decodes only the fields it needs, and closes it again; nothing is kept
+// between passes. The lines come out as one pass from the first record to the last gives
+// them. Failures to open or read throw ArchiveError.
 namespace ListSearch {
 
 // What the operations need to know of one archive file.
@@ -43,6 +44,8 @@ public:
     void append(std::string_view line, qint64 position);
     // The record's line, built by `layout` straight into the list's bytes.
     void append(const ListLine::Layout& layout, const char* record, qint64 position);
+    // Puts the lines of `other` after these, in its file order, each with its position.
+    void append(const Lines& other);
     // Makes room for up to `count` lines of the layout before a pass appends them.
     void reserve(qsizetype count, const ListLine::Layout& layout);
     void clear();

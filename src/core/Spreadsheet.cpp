@@ -2,17 +2,18 @@
 
 #include "Cp1252.h"
 #include "MenuRecord.h"
+#include "PartedScan.h"
 #include "RecipeRecord.h"
 #include "RecordFile.h"
 #include "SafeFile.h"
 #include "TextRules.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 #include <sys/mman.h>
 
@@ -320,21 +321,6 @@ qsizetype Grid::rowTextBound(int row) const
     return n;
 }
 
-namespace {
-
-// How many parts of the archive are read at once, each on a thread of its own: a large
-// archive is read and its fields copied several times faster so, and a part smaller than
-// this is not worth a thread.
-int partsToRead(qint64 bytes)
-{
-    constexpr qint64 kPartBytes = qint64(8) << 20;
-    constexpr int kMostParts = 4;
-    const int threads = qBound(1, int(std::thread::hardware_concurrency()), kMostParts);
-    return int(qBound<qint64>(1, bytes / kPartBytes, qint64(threads)));
-}
-
-} // namespace
-
 void load(const QString& path, Grid& grid)
 {
     grid.reset(kDesignRows);
@@ -351,57 +337,26 @@ void load(const QString& path, Grid& grid)
     // The parts are read at once, each into its own rows; the rows count as filled up to
     // the first part that failed, so that what the user sees is what was read before the
     // failure in file order, as when the archive is read from its start to its end.
-    struct Part {
-        int first = 0;
-        int rows = 0;
-        int filled = 0;
-        std::exception_ptr failure;
-    };
-    const int partCount = partsToRead(qint64(rows) * sheet.recordSize);
-    std::vector<Part> parts(static_cast<size_t>(partCount));
-    for (int p = 0; p < partCount; ++p) {
-        parts[size_t(p)].first = int(qint64(rows) * p / partCount);
-        parts[size_t(p)].rows = int(qint64(rows) * (p + 1) / partCount) - parts[size_t(p)].first;
-    }
-    const auto read = [&file, &grid](Part& part) {
-        char* at = grid.partStart(part.first);
-        try {
-            // A record's position is its row + 1.
-            file.scanPart(part.first, part.rows, [&](const char* record, qint64 position) {
-                grid.fillRow(int(position - 1), record, at);
-                ++part.filled;
-                return true;
-            });
-        } catch (...) {
-            part.failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(parts.size());
-    std::vector<Part*> here; // read on this thread
-    here.reserve(parts.size());
-    here.push_back(&parts[0]);
-    for (size_t p = 1; p < parts.size(); ++p) {
-        try {
-            threads.emplace_back(read, std::ref(parts[p]));
-        } catch (const std::system_error&) {
-            here.push_back(&parts[p]); // no thread to be had: this one reads it as well
-        }
-    }
-    for (Part* part : here)
-        read(*part);
-    for (std::thread& thread : threads)
-        thread.join();
-
-    int filled = 0;
-    for (const Part& part : parts) {
-        filled += part.filled;
-        if (part.failure) {
-            grid.setFilledRows(filled);
-            std::rethrow_exception(part.failure);
-        }
-    }
-    grid.setFilledRows(filled);
+    const std::vector<PartedScan::Part> parts = PartedScan::split(rows, sheet.recordSize);
+    std::vector<int> filled(parts.size());
+    const PartedScan::Outcome outcome = PartedScan::read(parts.size(), [&](size_t p) {
+        const PartedScan::Part& part = parts[p];
+        char* at = grid.partStart(int(part.first));
+        int n = 0;
+        const auto count = qScopeGuard([&] { filled[p] = n; });
+        // A record's position is its row + 1.
+        file.scanPart(part.first, part.records, [&](const char* record, qint64 position) {
+            grid.fillRow(int(position - 1), record, at);
+            ++n;
+            return true;
+        });
+    });
+    int filledRows = 0;
+    for (size_t p = 0; p < parts.size() && p <= outcome.whole; ++p)
+        filledRows += filled[p];
+    grid.setFilledRows(filledRows);
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
     file.close();
 }
 

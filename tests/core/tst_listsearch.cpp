@@ -3,14 +3,21 @@
 #include "core/Cp1252.h"
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
+#include "core/MenuRecord.h"
+#include "core/PartedScan.h"
 #include "core/RecipeRecord.h"
 #include "core/RecordFile.h"
+#include "support/Fakes.h"
 #include "support/ListFixtures.h"
 
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <random>
+#include <thread>
+
+#include <unistd.h>
 
 using R = RecipeRecord::Field;
 
@@ -48,12 +55,92 @@ QList<QByteArray> searchArchive()
     };
 }
 
+
+// An archive read in parts: names and prices that repeat every 300 records, so that equal
+// lines lie in different parts, lines of many lengths with signs of the code page, and
+// texts that partedCriteria finds, each in its own pattern of records.
+bool flaggedInParted(int i)
+{
+    return i % 5 == 0 || i % 7 == 3;
+}
+QByteArray partedArchive(bool menus, int records)
+{
+    QByteArray bytes;
+    for (int i = 0; i < records; ++i) {
+        const int n = i % 150;
+        const bool flagged = flaggedInParted(i);
+        if (menus) {
+            using M = MenuRecord::Field;
+            QByteArray r = MenuRecord::emptyRecord();
+            MenuRecord::setText(r, M::Titolo, QStringLiteral("Menu %1").arg(n));
+            MenuRecord::setText(r, M::Stagione, i % 4 == 0 ? QStringLiteral("Estate") : QStringLiteral("inverno"));
+            MenuRecord::setText(r, M::Nome02, i % 3 == 0 ? QStringLiteral("Pasta alla Norma") : QStringLiteral("Riso"));
+            MenuRecord::setText(r, M::Avvertenze, QStringLiteral("\u0152").repeated(n % 11));
+            MenuRecord::setFlag(r, flagged);
+            bytes += r;
+        } else {
+            bytes += recipeRecord({{R::Nome, QStringLiteral("Ricetta %1").arg(n)},
+                                   {R::Portata, i % 4 == 0 ? QStringLiteral("Primo piatto") : QStringLiteral("secondo")},
+                                   {R::Ingredienti, i % 3 == 0 ? QStringLiteral("sale\nBasilico") : QStringLiteral("sale")},
+                                   {R::Prezzo, QStringLiteral("\u20AC").repeated(n % 13)}},
+                                  flagged);
+        }
+    }
+    return bytes;
+}
+
+// Three criteria of partedArchive, and whether record i is found by them all: its name's
+// number begins with 1, i % 4 == 0 and i % 3 == 0.
+QList<ListSearch::Criterion> partedCriteria(bool menus)
+{
+    if (menus)
+        return {{MenuRecord::Titolo, QStringLiteral("menu 1")}, {MenuRecord::Stagione, QStringLiteral("ESTATE")},
+                {MenuRecord::Nome02, QStringLiteral("norma")}};
+    return {{R::Nome, QStringLiteral("ricetta 1")}, {R::Portata, QStringLiteral("PRIMO")},
+            {R::Ingredienti, QStringLiteral("basil")}};
+}
+bool foundByPartedCriteria(int i)
+{
+    return QString::number(i % 150).startsWith(QLatin1Char('1')) && i % 4 == 0 && i % 3 == 0;
+}
+
+enum Pass { Criteria, Flagged };
+
+// One pass over the archive at `path`, its lines appended to `lines`.
+void runPass(Pass pass, bool menus, const QString& path, ListSearch::Lines& lines)
+{
+    const ListSearch::Archive& archive = menus ? ListSearch::menuArchive() : ListSearch::recipeArchive();
+    if (pass == Criteria)
+        ListSearch::criteriaSearch(path, archive, partedCriteria(menus), lines);
+    else
+        ListSearch::flaggedLines(path, archive, lines);
+}
+
+// A disk that cannot read one byte of the archive: a read that reaches it gives the bytes
+// before it, and the next read, which starts there, fails; or, where the file ends early,
+// finds nothing more. Reads of the rest of the file work.
+qint64 g_badByte = -1;
+bool g_endsAtBadByte = false;
+ssize_t readUpToBadByte(int fd, char* data, size_t size, off_t offset)
+{
+    if (offset <= g_badByte && g_badByte < qint64(offset) + qint64(size)) {
+        if (offset < g_badByte)
+            return ::pread(fd, data, size_t(g_badByte - offset), offset);
+        if (g_endsAtBadByte)
+            return 0;
+        errno = EIO;
+        return -1;
+    }
+    return ::pread(fd, data, size, offset);
+}
+
 } // namespace
 
 class TestListSearch : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void criteria_data();
     void criteria();
     void missingArchiveIsCreatedEmpty();
@@ -65,6 +152,10 @@ private slots:
     void linesInListOrder();
     void linesInListOrderAtRandom_data();
     void linesInListOrderAtRandom();
+    void partedPassEqualsOnePass_data();
+    void partedPassEqualsOnePass();
+    void partedPassFailure_data();
+    void partedPassFailure();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -75,6 +166,12 @@ void TestListSearch::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("Ricettario.pro"));
+}
+
+void TestListSearch::cleanup()
+{
+    RecordFile::setReadFunction(nullptr);
+    PartedScan::setPartBytes(0);
 }
 
 void TestListSearch::criteria_data()
@@ -280,6 +377,156 @@ void TestListSearch::linesInListOrderAtRandom()
     for (qsizetype i : ListLine::order(lines))
         byRule << i + 1;
     QCOMPARE(kept.positions(), byRule);
+}
+
+// A pass read in parts at once gives what one pass from the first record to the last
+// gives: the same lines, bytes, positions and order, before and after sorting, equal lines
+// in different parts kept in file order; after any lines already in the list.
+void TestListSearch::partedPassEqualsOnePass_data()
+{
+    QTest::addColumn<bool>("menus");
+    QTest::addColumn<int>("pass");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("perPart"); // records in a part of the smallest size
+    QTest::addColumn<bool>("linesBefore");
+
+    QTest::newRow("recipes, criteria") << false << int(Criteria) << 1200 << 300 << false;
+    QTest::newRow("recipes, flagged") << false << int(Flagged) << 1200 << 300 << false;
+    QTest::newRow("menus, criteria") << true << int(Criteria) << 1203 << 300 << false;
+    QTest::newRow("menus, flagged") << true << int(Flagged) << 1203 << 300 << false;
+    QTest::newRow("recipes, flagged, after lines already there") << false << int(Flagged) << 1200 << 300 << true;
+    QTest::newRow("fewer records than parts") << false << int(Flagged) << 3 << 1 << false;
+    QTest::newRow("no record") << true << int(Criteria) << 0 << 1 << false;
+}
+
+void TestListSearch::partedPassEqualsOnePass()
+{
+    QFETCH(bool, menus);
+    QFETCH(int, pass);
+    QFETCH(int, records);
+    QFETCH(int, perPart);
+    QFETCH(bool, linesBefore);
+    const int recordSize = menus ? MenuRecord::kSize : RecipeRecord::kSize;
+    const QByteArray archive = partedArchive(menus, records);
+    QVERIFY(writeFile(m_path, archive));
+
+    // What one pass finds, by the archive's own pattern.
+    QStringList expectedTexts;
+    QList<qint64> expectedPositions;
+    if (linesBefore) {
+        expectedTexts << QStringLiteral("Gi\u00E0 in lista");
+        expectedPositions << 77;
+    }
+    for (int i = 0; i < records; ++i) {
+        if (!(pass == Criteria ? foundByPartedCriteria(i) : flaggedInParted(i)))
+            continue;
+        const char* record = archive.constData() + qsizetype(i) * recordSize;
+        expectedTexts << (menus ? ListLine::menuListLine(record) : ListLine::recipeListLine(record));
+        expectedPositions << i + 1;
+    }
+    const auto startLines = [&](ListSearch::Lines& lines) {
+        if (linesBefore)
+            lines.append(std::string_view("Gi\xE0 in lista"), 77);
+    };
+
+    ListSearch::Lines onePass;
+    startLines(onePass);
+    PartedScan::setPartBytes(qint64(1) << 50);
+    QCOMPARE(PartedScan::split(records, recordSize).size(), size_t(1));
+    runPass(Pass(pass), menus, m_path, onePass);
+
+    ListSearch::Lines parted;
+    startLines(parted);
+    PartedScan::setPartBytes(qint64(perPart) * recordSize);
+    if (records >= 1200 && std::thread::hardware_concurrency() >= 4)
+        QCOMPARE(PartedScan::split(records, recordSize).size(), size_t(4));
+    runPass(Pass(pass), menus, m_path, parted);
+
+    QCOMPARE(onePass.texts(), expectedTexts);
+    QCOMPARE(onePass.positions(), expectedPositions);
+    QCOMPARE(parted.texts(), expectedTexts);
+    QCOMPARE(parted.positions(), expectedPositions);
+    onePass.sort();
+    parted.sort();
+    QCOMPARE(parted.texts(), onePass.texts());
+    QCOMPARE(parted.positions(), onePass.positions());
+    // The text overloads give the same.
+    const ListSearch::Archive& a = menus ? ListSearch::menuArchive() : ListSearch::recipeArchive();
+    QStringList texts;
+    QList<qint64> positions;
+    if (pass == Criteria)
+        texts = ListSearch::criteriaSearch(m_path, a, partedCriteria(menus), &positions);
+    else
+        ListSearch::flaggedLines(m_path, a, texts, &positions);
+    if (linesBefore) {
+        texts.prepend(expectedTexts.first());
+        positions.prepend(expectedPositions.first());
+    }
+    QCOMPARE(texts, expectedTexts);
+    QCOMPARE(positions, expectedPositions);
+}
+
+// A read that fails in any part: the search fails; the flagged list keeps exactly the
+// lines of the records before the failure in file order, whatever the later parts read.
+void TestListSearch::partedPassFailure_data()
+{
+    QTest::addColumn<bool>("menus");
+    QTest::addColumn<int>("failing"); // the 0-based record whose read fails
+    QTest::addColumn<bool>("endsEarly"); // the file gives nothing more instead of an error
+
+    // 1200 records in 4 parts of 300.
+    QTest::newRow("first record") << false << 0 << false;
+    QTest::newRow("in the first part") << false << 37 << false;
+    QTest::newRow("first record of a middle part") << false << 600 << false;
+    QTest::newRow("in a middle part") << true << 777 << false;
+    QTest::newRow("last record of a middle part") << true << 599 << false;
+    QTest::newRow("last record") << false << 1199 << false;
+    QTest::newRow("file ends early in the last record") << false << 1199 << true;
+    QTest::newRow("file ends early in a middle part") << true << 450 << true;
+}
+
+void TestListSearch::partedPassFailure()
+{
+    QFETCH(bool, menus);
+    QFETCH(int, failing);
+    QFETCH(bool, endsEarly);
+    const int records = 1200;
+    const int recordSize = menus ? MenuRecord::kSize : RecipeRecord::kSize;
+    const ListSearch::Archive& archive = menus ? ListSearch::menuArchive() : ListSearch::recipeArchive();
+    QVERIFY(writeFile(m_path, partedArchive(menus, records)));
+    ListSearch::Lines whole;
+    ListSearch::flaggedLines(m_path, archive, whole);
+    QStringList keptTexts;
+    QList<qint64> keptPositions;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (whole.position(i) > failing)
+            break;
+        keptTexts << whole.text(i);
+        keptPositions << whole.position(i);
+    }
+    QVERIFY(!keptTexts.isEmpty() || failing < 3);
+
+    PartedScan::setPartBytes(qint64(300) * recordSize);
+    g_badByte = qint64(failing) * recordSize + recordSize / 2;
+    g_endsAtBadByte = endsEarly;
+    RecordFile::setReadFunction(readUpToBadByte);
+
+    ListSearch::Lines searched;
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, runPass(Criteria, menus, m_path, searched));
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::criteriaSearch(m_path, archive, partedCriteria(menus)));
+
+    ListSearch::Lines flagged;
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::flaggedLines(m_path, archive, flagged));
+    QCOMPARE(flagged.texts(), keptTexts);
+    QCOMPARE(flagged.positions(), keptPositions);
+    flagged.sort(); // as the window shows them
+    QCOMPARE(flagged.size(), qsizetype(keptTexts.size()));
+
+    QStringList texts;
+    QList<qint64> positions;
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::flaggedLines(m_path, archive, texts, &positions));
+    QCOMPARE(texts, keptTexts);
+    QCOMPARE(positions, keptPositions);
 }
 
 QTEST_GUILESS_MAIN(TestListSearch)

@@ -1,0 +1,45 @@
+#pragma once
+#include <QtGlobal>
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <vector>
+
+// A pass over a large archive read in parts at once, each part on a thread of its own: the
+// reads and the work on each record then share the processors, and the pass takes a
+// fraction of the time of one read from the first record to the last. Each part is read
+// (RecordFile::scanPart) into what belongs to that part alone, and the caller puts the
+// parts together in file order.
+namespace PartedScan {
+
+// A run of records: the 0-based index of its first record and how many follow.
+struct Part {
+    qint64 first = 0;
+    qint64 records = 0;
+};
+
+// The parts in which `records` records of `recordSize` bytes are read: one after the other
+// in file order, as many as there are processors up to 4, none smaller than 8 MiB, so that
+// a small archive is one part read on the calling thread. Always one part at least.
+std::vector<Part> split(qint64 records, int recordSize);
+
+// How the parts ended. The first `whole` parts were read without a failure; when that is
+// fewer than all, `failure` is what part `whole` threw, the first failure in file order.
+// What the parts after it read is not to be kept: a failed pass leaves only what came
+// before the failure in file order, as a pass from the first record to the last would.
+struct Outcome {
+    std::size_t whole = 0;
+    std::exception_ptr failure;
+};
+
+// Runs readPart(p) for each of the `parts` parts at once: the first on the calling thread,
+// each other on a thread of its own, or on the calling thread as well when no thread can
+// be started. Returns once every part has ended; an exception thrown by readPart is that
+// part's failure.
+Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& readPart);
+
+// Tests make parts smaller, to read small archives in parts; 0 restores 8 MiB.
+void setPartBytes(qint64 bytes);
+
+} // namespace PartedScan

@@ -1,0 +1,111 @@
+// The splitting of an archive into parts read at once, and how the parts' reads end.
+#include "core/PartedScan.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// The processors a pass may use, as the parts are bounded by them.
+qint64 partsAtMost()
+{
+    return qBound(1, int(std::thread::hardware_concurrency()), 4);
+}
+
+} // namespace
+
+class TestPartedScan : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { PartedScan::setPartBytes(0); }
+
+    // The parts cover the records once, in file order, as evenly as they can; a part is
+    // never smaller than the part size, except the one part of a small archive.
+    void split_data()
+    {
+        QTest::addColumn<qint64>("records");
+        QTest::addColumn<int>("recordSize");
+        QTest::addColumn<qint64>("partBytes"); // 0: as the program reads
+        QTest::addColumn<qint64>("wanted");    // parts before the processors bound them
+
+        constexpr qint64 MiB = qint64(1) << 20;
+        QTest::newRow("no record") << qint64(0) << 12718 << qint64(0) << qint64(1);
+        QTest::newRow("one record") << qint64(1) << 4824 << qint64(0) << qint64(1);
+        QTest::newRow("just under two parts") << (16 * MiB - 1) << 1 << qint64(0) << qint64(1);
+        QTest::newRow("two parts") << 16 * MiB / 4824 + 1 << 4824 << qint64(0) << qint64(2);
+        QTest::newRow("10,000 menus") << qint64(10000) << 4824 << qint64(0) << qint64(4);
+        QTest::newRow("50,000 recipes, never more than four parts") << qint64(50000) << 12718 << qint64(0) << qint64(4);
+        QTest::newRow("parts made small") << qint64(1001) << 4824 << qint64(4824 * 250) << qint64(4);
+        QTest::newRow("fewer records than parts") << qint64(3) << 4824 << qint64(1) << qint64(4);
+    }
+    void split()
+    {
+        QFETCH(qint64, records);
+        QFETCH(int, recordSize);
+        QFETCH(qint64, partBytes);
+        QFETCH(qint64, wanted);
+        PartedScan::setPartBytes(partBytes);
+        const std::vector<PartedScan::Part> parts = PartedScan::split(records, recordSize);
+        QCOMPARE(qint64(parts.size()), qMin(wanted, partsAtMost()));
+        qint64 next = 0;
+        for (const PartedScan::Part& part : parts) {
+            QCOMPARE(part.first, next);
+            QVERIFY(part.records >= records / qint64(parts.size()));
+            QVERIFY(part.records <= records / qint64(parts.size()) + 1);
+            next += part.records;
+        }
+        QCOMPARE(next, records);
+    }
+
+    // Every part is read once, whatever the others do; the outcome names the parts read
+    // whole before the first failure in file order and that failure, never a later one.
+    void read_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<int>("whole");
+
+        QTest::newRow("all read") << 4 << QList<int>{} << 4;
+        QTest::newRow("one part, failed") << 1 << QList<int>{0} << 0;
+        QTest::newRow("first of four") << 4 << QList<int>{0} << 0;
+        QTest::newRow("a middle one") << 4 << QList<int>{2} << 2;
+        QTest::newRow("the last") << 4 << QList<int>{3} << 3;
+        QTest::newRow("two: the earlier counts") << 4 << QList<int>{3, 1} << 1;
+        QTest::newRow("many parts, more than threads") << 64 << QList<int>{40, 63} << 40;
+    }
+    void read()
+    {
+        QFETCH(int, parts);
+        QFETCH(QList<int>, failing);
+        QFETCH(int, whole);
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(parts));
+        std::atomic<int> onCaller{0};
+        const std::thread::id caller = std::this_thread::get_id();
+        const PartedScan::Outcome outcome = PartedScan::read(size_t(parts), [&](size_t p) {
+            ++runs[p];
+            if (std::this_thread::get_id() == caller)
+                ++onCaller;
+            if (failing.contains(int(p)))
+                throw std::runtime_error(std::to_string(p));
+        });
+        for (int p = 0; p < parts; ++p)
+            QCOMPARE(runs[size_t(p)].load(), 1);
+        QVERIFY(onCaller >= 1); // the first part, at least, is read on the calling thread
+        QCOMPARE(outcome.whole, size_t(whole));
+        QCOMPARE(bool(outcome.failure), whole < parts);
+        if (outcome.failure) {
+            try {
+                std::rethrow_exception(outcome.failure);
+            } catch (const std::runtime_error& e) {
+                QCOMPARE(QString::fromStdString(e.what()), QString::number(whole));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPartedScan)
+#include "tst_partedscan.moc"
