@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -151,26 +150,6 @@ int sortThreads()
     return qBound(1, int(std::thread::hardware_concurrency()), 4);
 }
 
-// Runs task(0) to task(count - 1) at once, task(0) on this thread and each other on a
-// thread of its own, and returns when all have ended. A task whose thread cannot be
-// started runs on this thread. The tasks must not throw.
-void onThreads(int count, const std::function<void(int)>& task)
-{
-    std::vector<std::thread> started;
-    std::vector<int> here{0};
-    for (int i = 1; i < count; ++i) {
-        try {
-            started.emplace_back(task, i);
-        } catch (const std::system_error&) {
-            here.push_back(i);
-        }
-    }
-    for (int i : here)
-        task(i);
-    for (std::thread& thread : started)
-        thread.join();
-}
-
 } // namespace
 
 QString Lines::text(qsizetype i) const
@@ -298,11 +277,10 @@ void Lines::sort()
     std::vector<size_t> bounds; // of the parts, each sorted on its own
     for (int p = 0; p <= threads; ++p)
         bounds.push_back(count * size_t(p) / size_t(threads));
-    onThreads(threads, [&](int p) {
-        for (size_t i = bounds[size_t(p)]; i < bounds[size_t(p) + 1]; ++i)
+    PartedScan::read(size_t(threads), [&](size_t p) {
+        for (size_t i = bounds[p]; i < bounds[p + 1]; ++i)
             entries[i] = {rankChunk(bytes(quint32(i)), 0), quint32(i)};
-        std::sort(entries.begin() + qsizetype(bounds[size_t(p)]), entries.begin() + qsizetype(bounds[size_t(p) + 1]),
-                  byKey);
+        std::sort(entries.begin() + qsizetype(bounds[p]), entries.begin() + qsizetype(bounds[p + 1]), byKey);
     });
     // Parts merged two by two; every key is unique (the line's file order ends it), so the
     // merge keeps equal lines as they came.
@@ -334,7 +312,7 @@ void Lines::sort()
         const auto collect = [&runs](auto&, SortEntry* first, SortEntry* last, size_t) { runs.emplace_back(first, last); };
         sortRuns(collect, entries.data(), entries.data() + entries.size(), 0);
         std::atomic<size_t> next{0};
-        onThreads(threads, [&](int) {
+        PartedScan::read(size_t(threads), [&](size_t) {
             for (size_t r; (r = next++) < runs.size();)
                 sortRun(sortRun, runs[r].first, runs[r].second, 8);
         });
