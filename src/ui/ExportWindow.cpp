@@ -67,6 +67,8 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
     const auto layOut = [&](QTextLayout& layout) {
         layout.setTextOption(textOption);
+        // Kept for the drawing, which would otherwise shape the text once more.
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         line.setLineWidth(textRect.width());
