@@ -45,10 +45,9 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&opt, index);
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    // Styles whose cells are the common ones; a style sheet's style has no name.
-    const QString styleName = style->name();
-    const bool commonCell = (styleName.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
-                             || styleName.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0)
+    // The style whose cells are painted as below; another style, or the style a style
+    // sheet brings (which has no name), paints cells its own way.
+    const bool commonCell = style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
         && !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
                              | QStyleOptionViewItem::WrapText))
         && opt.decorationPosition == QStyleOptionViewItem::Left;
