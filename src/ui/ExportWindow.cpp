@@ -11,13 +11,18 @@
 #include "ui/PictureButton.h"
 #include "ui/Seams.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -26,6 +31,110 @@ const QColor kFill(0xEE, 0xED, 0xED);
 const QColor kSlateBlue(0x6A, 0x5A, 0xCD);
 
 } // namespace
+
+QSize SheetHeader::sizeHint() const
+{
+    if (orientation() != Qt::Horizontal || minimumHeight() != maximumHeight())
+        return QHeaderView::sizeHint();
+    return {length(), maximumHeight()};
+}
+
+void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The style whose cells are painted as below; another style, or the style a style
+    // sheet brings (which has no name), paints cells its own way.
+    const bool commonCell = style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+        && !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+                             | QStyleOptionViewItem::WrapText))
+        && opt.decorationPosition == QStyleOptionViewItem::Left;
+    if (!commonCell) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+
+    // With neither picture nor check mark the text has the whole cell, less a margin at
+    // each side, one line, cut with an ellipsis when it is too long.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    const auto layOut = [&](QTextLayout& layout) {
+        layout.setTextOption(textOption);
+        // Kept for the drawing, which would otherwise shape the text once more.
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, 0));
+        const bool oneLine = !layout.createLine().isValid();
+        layout.endLayout();
+        return oneLine;
+    };
+    QTextLayout layout(opt.text, opt.font);
+    std::optional<QTextLayout> cut;
+    QPointF at;
+    if (!opt.text.isEmpty()) {
+        if (!layOut(layout)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        at = QPointF(textRect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                                       layout.boundingRect().size().toSize(), textRect)
+                                       .top());
+        if (layout.lineAt(0).naturalTextWidth() > textRect.width()) {
+            // Font metrics read U+009C as a separator of text variants; the stock cell does not.
+            if (opt.text.contains(QChar(0x9C))) {
+                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+                return;
+            }
+            cut.emplace(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()), opt.font);
+            layOut(*cut);
+        }
+    }
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (!opt.text.isEmpty()) {
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        if (opt.state & QStyle::State_Editing) {
+            painter->setPen(opt.palette.color(group, QPalette::Text));
+            painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        }
+        (cut ? *cut : layout).draw(painter, at);
+    }
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor =
+            opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}
+
+SheetView::SheetView(QWidget* parent) : QTableView(parent)
+{
+    // Set up as the view's own header would be.
+    auto* header = new SheetHeader(Qt::Horizontal, this);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(true);
+    setHorizontalHeader(header);
+    setItemDelegate(new SheetDelegate(this));
+}
 
 void SheetView::commitOpenEditor()
 {
@@ -56,6 +165,8 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
 
     m_model = new SpreadsheetModel(*m_d.sheet, this);
     SheetView* grid = m_c.grdRecords;
+    // Fixed before the model comes, so that the header is never measured (SheetHeader).
+    grid->horizontalHeader()->setFixedHeight(kRowHeight);
     grid->setModel(m_model);
     grid->setAlternatingRowColors(true);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,7 +179,6 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
     grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->horizontalHeader()->setFixedHeight(kRowHeight);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < m_d.sheet->columns.size(); ++c)

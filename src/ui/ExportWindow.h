@@ -2,18 +2,42 @@
 #include "core/Spreadsheet.h"
 
 #include <QDialog>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 class QLabel;
 class PictureButton;
 class SpreadsheetModel;
 
+// The header row of the grid. Given a fixed height, that height is also its size hint:
+// the view asks for the hint whenever the columns change, and the stock header answers by
+// measuring the title of every column, which then decides nothing.
+class SheetHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override;
+};
+
+// The cells of the grid, painted as the stock delegate paints them, except that a cell's
+// text is laid out once: the stock painting lays it out three or four times (to measure it,
+// to see whether it must be cut, then again to draw it), which cost more than the rest of
+// the window's first paint. What this does not cover (a text of several lines, pictures or
+// check marks, a style that paints cells its own way) is left to the stock painting.
+class SheetDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 // The grid of an export window. Clicking a command picture takes no focus from a cell
 // being edited, so the export first commits that cell itself.
 class SheetView : public QTableView {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
+    explicit SheetView(QWidget* parent = nullptr);
     // Puts the text of the cell being edited, if any, into the model and closes its editor.
     void commitOpenEditor();
 };

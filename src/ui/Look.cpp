@@ -143,6 +143,10 @@ QString css(const QColor& c)
 void verticalGradient(QWidget* widget, const QColor& top, const QColor& bottom)
 {
     widget->setAttribute(Qt::WA_StyledBackground, false);
+    // An opaque gradient covers every pixel, so the plain background Qt would fill first
+    // is never seen.
+    if (top.alpha() == 255 && bottom.alpha() == 255)
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
     new GradientPainter(widget, top, bottom);
 }
 

@@ -14,12 +14,14 @@
 #include "ui_TfrmMenu.h"
 #include "ui_TfrmRicette.h"
 #include "support/FileTrouble.h"
+#include "support/ListFixtures.h"
 #include "support/MenuFixture.h"
 #include "support/RecipeFixture.h"
 #include "support/WindowLog.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QWindow>
 #include <QtTest>
 
@@ -451,6 +453,92 @@ private slots:
         QTRY_COMPARE(w.c.panInfo->text(), hint);
         QTest::mouseMove(w.c.grdRecords->horizontalHeader()->viewport(), {80, 10});
         QTRY_COMPARE(w.c.panInfo->text(), QString());
+    }
+
+    // The grid paints its cells and header row exactly as a grid with the stock delegate and
+    // header does: texts that fit, texts cut with an ellipsis, empty cells, texts of several
+    // lines, the current cell with the focus and selected, and a cell being edited. Recipe
+    // texts are typed (any character), menu texts read from the archive.
+    void gridPaintsAsStock_data()
+    {
+        addKinds();
+        QTest::addColumn<int>("current"); // the row of the current cell in column 1, or -1
+        QTest::addColumn<bool>("editing");
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s, nothing current", kind) << kind << -1 << false;
+            QTest::addRow("%s, fitting text current", kind) << kind << 0 << false;
+            QTest::addRow("%s, cut text current", kind) << kind << 1 << false;
+            QTest::addRow("%s, empty cell current", kind) << kind << 2 << false;
+            QTest::addRow("%s, lines current", kind) << kind << 3 << false;
+        }
+        QTest::addRow("recipes, editing") << "recipes" << 0 << true;
+    }
+    void gridPaintsAsStock()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, current);
+        QFETCH(bool, editing);
+        const QStringList texts = {
+            QStringLiteral("Risotto alla milanese"),
+            QStringLiteral("Insalata di mare con polpo, gamberi, cozze, vongole, calamari e scampi al limone"),
+            QString(),
+            QStringLiteral("Prima riga\nseconda riga"),
+            QStringLiteral("  Spazi ai lati  "),
+            QStringLiteral("Tabulazione\tqui"),
+            QStringLiteral("àèìòù €, œ e ß"),
+            QStringLiteral("Un separatore \u009c di varianti in un testo lungo abbastanza da essere tagliato"),
+            QStringLiteral("\u05e9\u05dc\u05d5\u05dd"),
+            QStringLiteral("WAVAVAVAVA fffi LTAV"),
+        };
+        SeamsFixture fx;
+        Window w(kind);
+        if (kind == QLatin1String("menus")) {
+            QList<QByteArray> records;
+            for (int r = 0; r < texts.size(); ++r)
+                records.append(menuRecord({{MenuRecord::Field(w.sheet->columns.at(1).field), texts.at(r)},
+                                           {MenuRecord::Field(w.sheet->columns.at(2).field),
+                                            texts.at(texts.size() - 1 - r)}}));
+            QVERIFY(writeRecords(fx.path(w.sheet->archiveFileName), records));
+        }
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        SheetView* grid = w.c.grdRecords;
+        if (kind == QLatin1String("recipes")) {
+            for (int r = 0; r < texts.size(); ++r) {
+                QVERIFY(w.model().setData(w.model().index(r, 1), texts.at(r)));
+                QVERIFY(w.model().setData(w.model().index(r, 2), texts.at(texts.size() - 1 - r)));
+            }
+        }
+        QCOMPARE(w.model().rowCount(), texts.size());
+        grid->setFocus();
+        if (current >= 0) {
+            grid->setCurrentIndex(w.model().index(current, 1));
+            if (editing)
+                grid->edit(w.model().index(current, 1));
+        }
+        QApplication::processEvents();
+        const QImage ours = grid->grab().toImage();
+
+        QHeaderView* header = grid->horizontalHeader();
+        auto* stockHeader = new QHeaderView(Qt::Horizontal, grid);
+        stockHeader->setSectionsClickable(true);
+        stockHeader->setFixedHeight(header->height());
+        stockHeader->setDefaultAlignment(header->defaultAlignment());
+        stockHeader->setHighlightSections(header->highlightSections());
+        QList<int> widths;
+        for (int c = 0; c < header->count(); ++c)
+            widths.append(header->sectionSize(c));
+        grid->setHorizontalHeader(stockHeader);
+        for (int c = 0; c < widths.size(); ++c)
+            stockHeader->resizeSection(c, widths.at(c));
+        stockHeader->show();
+        grid->setItemDelegate(new QStyledItemDelegate(grid));
+        QApplication::processEvents();
+        const QImage stock = grid->grab().toImage();
+        QCOMPARE(ours.size(), stock.size());
+        QVERIFY(ours == stock);
     }
 };
 

@@ -1,9 +1,10 @@
 // No button is a dialog default: a Return typed in an edit presses nothing, while a
 // focused button is pressed by Space, Return and keypad Enter. A child window sits in the
-// middle of its owner.
+// middle of its owner. A gradient background covers the whole window.
 #include "ui/Look.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -126,6 +127,46 @@ private slots:
         child->move(child->pos() + QPoint(25, -15));
         QCoreApplication::processEvents();
         QCOMPARE(child->frameGeometry().center(), owner.frameGeometry().center() + QPoint(25, -15));
+    }
+
+    // A window with a gradient background shows the gradient in every pixel, each row of
+    // one colour from the top colour to the bottom one, and never the plain background Qt
+    // would otherwise fill under it.
+    void gradientCoversWindow_data()
+    {
+        QTest::addColumn<QColor>("top");
+        QTest::addColumn<QColor>("bottom");
+        QTest::newRow("one colour") << QColor(0xEE, 0xED, 0xED) << QColor(0xEE, 0xED, 0xED);
+        QTest::newRow("black to white") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("white to brown") << QColor(Qt::white) << QColor(0x35, 0x25, 0x25);
+    }
+    void gradientCoversWindow()
+    {
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        QWidget w;
+        QPalette palette = w.palette();
+        palette.setColor(QPalette::Window, Qt::magenta);
+        w.setPalette(palette);
+        w.resize(200, 150);
+        Look::verticalGradient(&w, top, bottom);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = w.grab().toImage();
+        QCOMPARE(shot.size(), QSize(200, 150));
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+        };
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor row = shot.pixelColor(0, y);
+            QVERIFY2(row != QColor(Qt::magenta), qPrintable(QStringLiteral("row %1").arg(y)));
+            for (int x = 1; x < shot.width(); ++x)
+                QCOMPARE(shot.pixelColor(x, y), row);
+            if (top == bottom)
+                QCOMPARE(row, top);
+        }
+        QVERIFY(near(shot.pixelColor(0, 0), top));
+        QVERIFY(near(shot.pixelColor(0, shot.height() - 1), bottom));
     }
 };
 
