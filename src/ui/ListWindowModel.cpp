@@ -24,6 +24,13 @@ int ListWindowModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_lines.size());
 }
 
+QModelIndex ListWindowModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_lines.size())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant ListWindowModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())

@@ -21,6 +21,9 @@ public:
     const ListSearch::Lines& lines() const { return m_lines; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The same index as the base class gives, without its virtual calls: the view asks for
+    // one per line each time it lays the list out.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
