@@ -74,17 +74,25 @@ const FixedPitchGlyphs::Glyph& FixedPitchGlyphs::glyph(char16_t c)
     return g;
 }
 
-bool FixedPitchGlyphs::indexes(QStringView line, QList<quint32>& indexes)
+bool FixedPitchGlyphs::addLine(QStringView line, const QPointF& topLeft, QList<quint32>& glyphs,
+                               QList<QPointF>& positions)
 {
     if (!m_usable)
         return false;
-    indexes.resize(line.size());
-    quint32* out = indexes.data();
+    m_line.resize(line.size());
+    quint32* out = m_line.data();
     for (QChar c : line) {
         const Glyph& g = glyph(c.unicode());
         if (!g.simple)
             return false;
         *out++ = g.index;
+    }
+    QPointF at = topLeft + QPointF(0, m_ascent);
+    for (qsizetype i = 0; i < line.size(); ++i, at.rx() += m_cell) {
+        if (line.at(i) != QLatin1Char(' ')) {
+            glyphs.append(m_line.at(i));
+            positions.append(at);
+        }
     }
     return true;
 }

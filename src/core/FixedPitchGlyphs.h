@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QList>
+#include <QPointF>
 #include <QRawFont>
 #include <QStringView>
 
@@ -29,11 +30,13 @@ public:
     qreal ascent() const { return m_ascent; } // from a line's top to its baseline
     qreal height() const { return m_height; } // of a line, as a layout gives it
 
-    // The glyph of each character of `line`, in `indexes`. False, with `indexes` left in no
-    // particular state, when the line needs a full layout: a character that is not simple
-    // left-to-right text, or one the font shapes otherwise (a fallback font, a combined or
-    // a wider glyph).
-    bool indexes(QStringView line, QList<quint32>& indexes);
+    // Appends the glyphs of `line`, laid out with its top left corner at `topLeft`, and
+    // their positions on its baseline. Blanks leave no ink: they only move the next glyph
+    // on (a list line is nearly half blanks that pad its columns, and every glyph costs
+    // its drawing, and a printer's file a command). False, with nothing appended, when the
+    // line needs a full layout: a character that is not simple left-to-right text, or one
+    // the font shapes otherwise (a fallback font, a combined or a wider glyph).
+    bool addLine(QStringView line, const QPointF& topLeft, QList<quint32>& glyphs, QList<QPointF>& positions);
 
 private:
     struct Glyph {
@@ -58,6 +61,7 @@ private:
     qreal m_cell = 0;
     qreal m_ascent = 0;
     qreal m_height = 0;
+    QList<quint32> m_line; // the glyphs of the line being added
     // By character: 256 blocks of 256, a block made when first needed.
     std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> m_glyphs{};
 };

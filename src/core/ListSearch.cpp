@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace ListSearch {
@@ -145,11 +144,6 @@ quint64 rankChunk(std::string_view line, size_t at)
 // they save.
 constexpr size_t kParallelSortLines = 16384;
 
-int sortThreads()
-{
-    return qBound(1, int(std::thread::hardware_concurrency()), 4);
-}
-
 } // namespace
 
 QString Lines::text(qsizetype i) const
@@ -271,7 +265,7 @@ void Lines::sort()
     // A long list is sorted on several threads: its first chunks in parts, merged, then
     // its runs, each on whichever thread is free.
     const size_t count = m_ends.size();
-    const int threads = count >= kParallelSortLines ? sortThreads() : 1;
+    const int threads = count >= kParallelSortLines ? PartedScan::mostParts() : 1;
 
     std::vector<SortEntry> entries(count);
     std::vector<size_t> bounds; // of the parts, each sorted on its own

@@ -11,13 +11,15 @@ qint64 g_partBytes = kPartBytes;
 
 } // namespace
 
+int mostParts()
+{
+    return qBound(1, int(std::thread::hardware_concurrency()), 4);
+}
+
 std::vector<Part> split(qint64 records, int recordSize)
 {
-    // A part smaller than this is not worth a thread of its own, and more parts than four
-    // gain little more where the disk or the memory is what the pass waits for.
-    constexpr int kMostParts = 4;
-    const int threads = qBound(1, int(std::thread::hardware_concurrency()), kMostParts);
-    const int count = int(qBound<qint64>(1, records * recordSize / g_partBytes, qint64(threads)));
+    // A part smaller than g_partBytes is not worth a thread of its own.
+    const int count = int(qBound<qint64>(1, records * recordSize / g_partBytes, qint64(mostParts())));
     std::vector<Part> parts(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
         parts[std::size_t(p)].first = records * p / count;

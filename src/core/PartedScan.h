@@ -19,6 +19,10 @@ struct Part {
     qint64 records = 0;
 };
 
+// How many parts are worked on at once at most: one per processor, up to four, since more
+// gain little where the disk or the memory is what the pass waits for.
+int mostParts();
+
 // The parts in which `records` records of `recordSize` bytes are read: one after the other
 // in file order, as many as there are processors up to 4, none smaller than 8 MiB, so that
 // a small archive is one part read on the calling thread. Always one part at least.
@@ -36,7 +40,7 @@ struct Outcome {
 // Runs readPart(p) for each of the `parts` parts at once: the first on the calling thread,
 // each other on a thread of its own, or on the calling thread as well when no thread can
 // be started. Returns once every part has ended; an exception thrown by readPart is that
-// part's failure.
+// part's failure. Any work split in parts may run through it (a long list's sort does).
 Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& readPart);
 
 // Tests make parts smaller, to read small archives in parts; 0 restores 8 MiB.

@@ -83,7 +83,6 @@ private:
     QPaintDevice* m_device;
     std::list<Face> m_faces; // few: one per font the report uses
     QList<Engine> m_engines;
-    QList<quint32> m_line;
 };
 
 TextPainter::Face& TextPainter::face(const Font& f)
@@ -111,20 +110,10 @@ TextPainter::Face& TextPainter::face(const Font& f)
 bool TextPainter::addPlainLine(const Font& f, QStringView line, const QPointF& topLeft)
 {
     Face& fc = face(f);
-    if (fc.engine < 0 || !fc.glyphs->indexes(line, m_line))
+    if (fc.engine < 0)
         return false;
-    // Blanks leave no ink: they only move the next glyph on. (A list line is nearly half
-    // blanks that pad its columns, and every glyph costs the printer's file a command.)
     Engine& e = m_engines[fc.engine];
-    const qreal cell = fc.glyphs->cell();
-    QPointF at = topLeft + QPointF(0, fc.glyphs->ascent());
-    for (qsizetype i = 0; i < line.size(); ++i, at.rx() += cell) {
-        if (line.at(i) != QLatin1Char(' ')) {
-            e.indexes.append(m_line.at(i));
-            e.positions.append(at);
-        }
-    }
-    return true;
+    return fc.glyphs->addLine(line, topLeft, e.indexes, e.positions);
 }
 
 void TextPainter::drawPending(QPainter& painter)

@@ -102,13 +102,9 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     if (!opt.text.isEmpty()) {
-        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
-            group = QPalette::Inactive;
-        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                     : QPalette::Text));
+        painter->setPen(Look::itemTextColour(opt));
         if (opt.state & QStyle::State_Editing) {
-            painter->setPen(opt.palette.color(group, QPalette::Text));
+            painter->setPen(opt.palette.color(Look::itemColourGroup(opt), QPalette::Text));
             painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
         }
         (cut ? *cut : layout).draw(painter, at);

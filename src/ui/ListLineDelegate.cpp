@@ -1,14 +1,15 @@
 #include "ListLineDelegate.h"
 
 #include "core/FixedPitchGlyphs.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QGlyphRun>
 #include <QPainter>
 
 #include <list>
-#include <utility>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -52,8 +53,7 @@ bool ListLineDelegate::paintCached(QPainter* painter, QStyleOptionViewItem& opt)
         || opt.direction != Qt::LeftToRight || opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter))
         return false;
     FixedPitchGlyphs& glyphs = glyphsFor(opt.font);
-    static QList<quint32> indexes;
-    if (!glyphs.indexes(opt.text, indexes))
+    if (!glyphs.usable())
         return false;
 
     const QWidget* widget = opt.widget;
@@ -63,41 +63,24 @@ bool ListLineDelegate::paintCached(QPainter* painter, QStyleOptionViewItem& opt)
     // row's own, whatever the text: asked without it, the style does not lay the text out
     // to measure it. A line that does not fit its width would be cut short with an
     // ellipsis.
-    const qsizetype length = opt.text.size();
     const QString text = std::exchange(opt.text, QString());
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
                                .adjusted(margin, 0, -margin, 0);
-    const qreal cell = glyphs.cell();
-    if (qreal(length) * cell > textRect.width()) {
-        opt.text = text;
+    if (qreal(text.size()) * glyphs.cell() > textRect.width())
         return false;
-    }
-    const int lineHeight = qRound(glyphs.height());
-    const int top = textRect.top() + (textRect.height() - lineHeight) / 2;
-
-    QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
-        group = QPalette::Inactive;
-    const QColor colour =
-        opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
-
-    // The row without its text (background, selection), then the text.
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
-    // Blanks leave no ink: they only move the next glyph on, and a list line is nearly
-    // half blanks that pad its columns.
+    const int top = textRect.top() + (textRect.height() - qRound(glyphs.height())) / 2;
     static QList<quint32> inked;
     static QList<QPointF> positions;
     inked.clear();
     positions.clear();
-    QPointF at(textRect.left(), top + glyphs.ascent());
-    for (qsizetype i = 0; i < length; ++i, at.rx() += cell) {
-        if (text.at(i) != QLatin1Char(' ')) {
-            inked.append(indexes.at(i));
-            positions.append(at);
-        }
-    }
+    if (!glyphs.addLine(text, QPointF(textRect.left(), top), inked, positions))
+        return false;
+
+    const QColor colour = Look::itemTextColour(opt);
+    // The row without its text (background, selection), then the text.
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
     QGlyphRun run;
     run.setRawFont(glyphs.rawFont());
     run.setGlyphIndexes(inked);
