@@ -166,6 +166,21 @@ void BM_FlaggedList(benchmark::State& state)
     setBytes(state);
 }
 
+// Every record's line put in the list's order, as the window does before showing them.
+void BM_SortAll(benchmark::State& state)
+{
+    ListSearch::Lines lines;
+    ListSearch::criteriaSearch(archive(state), listArchive(int(state.range(1))), {}, lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListSearch::Lines unsorted = lines;
+        state.ResumeTiming();
+        unsorted.sort();
+        benchmark::DoNotOptimize(unsorted.size());
+    }
+    setBytes(state);
+}
+
 // The floor of every pass: the archive read record by record with nothing done.
 void BM_ScanOnly(benchmark::State& state)
 {
@@ -334,6 +349,7 @@ BENCHMARK(BM_ScanOnly)->Apply(archives);
 BENCHMARK(BM_CriteriaSearch)->Apply(archives);
 BENCHMARK(BM_CriteriaSearchAll)->Apply(archives);
 BENCHMARK(BM_FlaggedList)->Apply(archives);
+BENCHMARK(BM_SortAll)->Apply(archives);
 BENCHMARK(BM_SearchWindow)->Apply(archives);
 BENCHMARK(BM_SearchWindowAll)->Apply(archives);
 BENCHMARK(BM_FlaggedWindow)->Apply(archives);

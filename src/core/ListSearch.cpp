@@ -12,8 +12,10 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ListSearch {
@@ -144,6 +146,47 @@ quint64 rankChunk(std::string_view line, size_t at)
 // they save.
 constexpr size_t kParallelSortLines = 16384;
 
+bool byKey(const SortEntry& a, const SortEntry& b)
+{
+    return a.key != b.key ? a.key < b.key : a.line < b.line;
+}
+
+// Runs shorter than this are sorted by comparing: the counting below costs more for them.
+constexpr size_t kCountingSortLines = 256;
+
+// Sorts entries that come in the order of their lines as byKey does: by key, equal keys
+// kept as they come. A long run is sorted a byte of its keys at a time, least significant
+// first, skipping the bytes that all its keys share: a few passes over the run instead of
+// the many comparisons of each entry that sorting by comparing makes.
+void sortByKey(SortEntry* first, SortEntry* last)
+{
+    const auto n = size_t(last - first);
+    if (n < kCountingSortLines) {
+        std::sort(first, last, byKey);
+        return;
+    }
+    std::array<std::array<quint32, 256>, 8> counts{};
+    for (const SortEntry* e = first; e != last; ++e)
+        for (size_t b = 0; b < 8; ++b)
+            ++counts[b][(e->key >> (8 * b)) & 0xFF];
+    const std::unique_ptr<SortEntry[]> scratch(new SortEntry[n]); // left unfilled: every entry is written before it is read
+    SortEntry* from = first;
+    SortEntry* to = scratch.get();
+    for (size_t b = 0; b < 8; ++b) {
+        std::array<quint32, 256>& at = counts[b];
+        if (at[(first->key >> (8 * b)) & 0xFF] == n)
+            continue; // every key has this byte
+        quint32 sum = 0;
+        for (quint32& c : at)
+            sum += std::exchange(c, sum);
+        for (const SortEntry* e = from; e != from + n; ++e)
+            to[at[(e->key >> (8 * b)) & 0xFF]++] = *e;
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::copy(from, from + n, first);
+}
+
 } // namespace
 
 QString Lines::text(qsizetype i) const
@@ -230,9 +273,6 @@ void Lines::sort()
     // run that shares it is sorted on by the next one. Lines that share long beginnings, as
     // the padded names of a list do, cost a pass per chunk rather than a comparison of
     // whole lines at every step.
-    const auto byKey = [](const SortEntry& a, const SortEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.line < b.line;
-    };
     const auto sortRuns = [&](auto& sortRun, SortEntry* first, SortEntry* last, size_t at) {
         for (SortEntry* run = first; run != last;) {
             SortEntry* end = run + 1;
@@ -251,7 +291,7 @@ void Lines::sort()
                 shared = shared && e->key == first->key;
             }
             if (!shared) {
-                std::sort(first, last, byKey);
+                sortByKey(first, last);
                 sortRuns(self, first, last, at);
                 return;
             }
@@ -274,7 +314,7 @@ void Lines::sort()
     PartedScan::read(size_t(threads), [&](size_t p) {
         for (size_t i = bounds[p]; i < bounds[p + 1]; ++i)
             entries[i] = {rankChunk(bytes(quint32(i)), 0), quint32(i)};
-        std::sort(entries.begin() + qsizetype(bounds[p]), entries.begin() + qsizetype(bounds[p + 1]), byKey);
+        sortByKey(entries.data() + bounds[p], entries.data() + bounds[p + 1]);
     });
     // Parts merged two by two; every key is unique (the line's file order ends it), so the
     // merge keeps equal lines as they came.
