@@ -77,7 +77,8 @@ private:
 
         // Each piece is the whole bar painted within the piece's bounds, on an image of the
         // whole bar's size: painted on an image of its own size, a shape that runs past the
-        // piece would have its edge pixels worked out differently.
+        // piece would have its edge pixels worked out differently. Each piece is copied out
+        // at once, so that a style that paints past its clip cannot spoil pieces already done.
         QImage all(bar.size(), QImage::Format_ARGB32_Premultiplied);
         QImage painted(bar.size(), QImage::Format_ARGB32_Premultiplied);
         for (int at = 0; at < length; at += kPiecePixels) {

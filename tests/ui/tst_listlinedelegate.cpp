@@ -1,9 +1,9 @@
 // A list window paints its lines exactly as the standard delegate would, with the text of
 // plain lines drawn from the glyph cache.
-#include "core/RecordFile.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
 #include "support/Fakes.h"
+#include "support/FileTrouble.h"
 #include "support/ListFixtures.h"
 #include "ui/ListLineDelegate.h"
 #include "ui_TfrmRicetteSegnalate.h"
@@ -12,25 +12,9 @@
 #include <QStyledItemDelegate>
 #include <QtTest>
 
-#include <unistd.h>
+#include <optional>
 
 using R = RecipeRecord::Field;
-
-namespace {
-
-int g_reads = 0;
-int g_failAtRead = 0; // 0: never
-
-ssize_t failingRead(int fd, char* data, size_t size, off_t offset)
-{
-    if (++g_reads == g_failAtRead) {
-        errno = EIO;
-        return -1;
-    }
-    return ::pread(fd, data, size, offset);
-}
-
-} // namespace
 
 class TestListLineDelegate : public QObject {
     Q_OBJECT
@@ -87,15 +71,14 @@ void TestListLineDelegate::samePixels()
         records << recipeRecord({{R::Nome, name}, {R::Portata, QStringLiteral("Secondo")}, {R::Prezzo, price}}, true);
     QVERIFY(writeRecords(fx.path(QStringLiteral("Ricettario.pro")), records));
 
-    g_reads = 0;
-    g_failAtRead = failAtRead;
-    RecordFile::setReadFunction(failingRead);
-    const auto restore = qScopeGuard([] { RecordFile::setReadFunction(nullptr); });
+    std::optional<ReadsFailAfter> trouble;
+    if (failAtRead)
+        trouble.emplace(failAtRead - 1);
     TfrmRicetteSegnalate w;
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    RecordFile::setReadFunction(nullptr);
+    trouble.reset();
 
     QListView* list = w.ui->lstRecords;
     QVERIFY(list->model()->rowCount() > 0);
