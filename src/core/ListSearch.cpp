@@ -367,7 +367,7 @@ void collectLines(const QString& path, const Archive& archive, const Wanted& wan
     RecordFile file(path, archive.recordSize);
     const qint64 count = file.count();
     lines.reserve(count, *archive.line);
-    const std::vector<PartedScan::Part> parts = PartedScan::split(count, archive.recordSize);
+    const std::vector<PartedScan::Part> parts = PartedScan::split(count, archive.recordSize, file.inMemory());
     // The first part's lines go straight into `lines`, already made room for all.
     std::vector<Lines> later(parts.size() - 1);
     const PartedScan::Outcome outcome = PartedScan::read(parts.size(), [&](size_t p) {

@@ -1,25 +1,137 @@
 #include "PartedScan.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace PartedScan {
 namespace {
 
-constexpr qint64 kPartBytes = qint64(8) << 20;
-qint64 g_partBytes = kPartBytes;
+constexpr qint64 kDiskPartBytes = qint64(8) << 20;
+constexpr qint64 kMemoryPartBytes = qint64(4) << 20;
+qint64 g_partBytes = 0; // 0: as above
+
+// The threads that read the parts, started when a pass first needs them and then kept,
+// waiting, for the next pass: starting a thread costs here about what reading a megabyte
+// does, and every search, list and export is a pass. One pass uses them at a time; a pass
+// that finds them busy (another thread's, or one started from within a part) starts
+// threads of its own, as when none were kept.
+class Workers {
+public:
+    static Workers& instance()
+    {
+        static Workers workers;
+        return workers;
+    }
+
+    ~Workers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // Runs readPart(p) for every part p: part 0 on the calling thread, each other one on
+    // whichever of the calling thread and the kept threads comes for it first, so that no
+    // part waits for a thread to wake, nor a pass for a thread that could not be started.
+    // False, with nothing run, when the threads are busy with another pass.
+    bool run(std::size_t parts, const std::function<void(std::size_t)>& readPart)
+    {
+        const std::unique_lock busy(m_busy, std::try_to_lock);
+        if (!busy.owns_lock())
+            return false;
+        Pass pass{&readPart, parts};
+        pass.next = 1; // part 0 is the caller's
+        std::size_t waking = 0;
+        if (parts > 1) {
+            const std::lock_guard lock(m_mutex);
+            while (m_threads.size() < parts - 1 && m_threads.size() < kMostThreads) {
+                try {
+                    m_threads.emplace_back([this] { work(); });
+                } catch (const std::system_error&) {
+                    break; // the parts left over are read by those there are
+                }
+            }
+            m_pass = &pass;
+            ++m_generation;
+            waking = std::min(parts - 1, m_threads.size());
+        }
+        for (std::size_t i = 0; i < waking; ++i)
+            m_wake.notify_one();
+        readPart(0);
+        take(pass);
+        if (parts > 1) {
+            // No thread joins the pass after this; those in it finish their parts.
+            std::unique_lock lock(m_mutex);
+            m_pass = nullptr;
+            m_done.wait(lock, [&pass] { return pass.inside == 0; });
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kMostThreads = 7; // with the caller, eight parts at once
+
+    struct Pass {
+        const std::function<void(std::size_t)>* run;
+        std::size_t parts;
+        std::atomic<std::size_t> next{0};
+        int inside = 0; // threads working on the pass, under m_mutex
+    };
+
+    static void take(Pass& pass)
+    {
+        for (std::size_t p; (p = pass.next++) < pass.parts;)
+            (*pass.run)(p);
+    }
+
+    void work()
+    {
+        quint64 seen = 0;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_quit || (m_pass && m_generation != seen); });
+            if (m_quit)
+                return;
+            seen = m_generation;
+            Pass& pass = *m_pass;
+            ++pass.inside;
+            lock.unlock();
+            take(pass);
+            lock.lock();
+            if (--pass.inside == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::mutex m_busy;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    Pass* m_pass = nullptr;
+    quint64 m_generation = 0;
+    bool m_quit = false;
+};
 
 } // namespace
 
-int mostParts()
+int mostParts(bool inMemory)
 {
-    return qBound(1, int(std::thread::hardware_concurrency()), 4);
+    return qBound(1, int(std::thread::hardware_concurrency()), inMemory ? 8 : 4);
 }
 
-std::vector<Part> split(qint64 records, int recordSize)
+std::vector<Part> split(qint64 records, int recordSize, bool inMemory)
 {
-    // A part smaller than g_partBytes is not worth a thread of its own.
-    const int count = int(qBound<qint64>(1, records * recordSize / g_partBytes, qint64(mostParts())));
+    // A smaller part is not worth a thread of its own.
+    const qint64 partBytes = g_partBytes ? g_partBytes : inMemory ? kMemoryPartBytes : kDiskPartBytes;
+    const int count = int(qBound<qint64>(1, records * recordSize / partBytes, qint64(mostParts(inMemory))));
     std::vector<Part> parts(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
         parts[std::size_t(p)].first = records * p / count;
@@ -38,23 +150,24 @@ Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& rea
             failures[p] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(parts);
-    std::vector<std::size_t> here; // read on this thread
-    here.reserve(parts);
-    if (parts > 0)
+    if (parts > 0 && !Workers::instance().run(parts, readOne)) {
+        std::vector<std::thread> threads;
+        threads.reserve(parts);
+        std::vector<std::size_t> here; // read on this thread
+        here.reserve(parts);
         here.push_back(0);
-    for (std::size_t p = 1; p < parts; ++p) {
-        try {
-            threads.emplace_back(readOne, p);
-        } catch (const std::system_error&) {
-            here.push_back(p); // no thread to be had: this one reads it as well
+        for (std::size_t p = 1; p < parts; ++p) {
+            try {
+                threads.emplace_back(readOne, p);
+            } catch (const std::system_error&) {
+                here.push_back(p); // no thread to be had: this one reads it as well
+            }
         }
+        for (std::size_t p : here)
+            readOne(p);
+        for (std::thread& thread : threads)
+            thread.join();
     }
-    for (std::size_t p : here)
-        readOne(p);
-    for (std::thread& thread : threads)
-        thread.join();
 
     Outcome outcome;
     while (outcome.whole < parts && !failures[outcome.whole])
@@ -66,7 +179,7 @@ Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& rea
 
 void setPartBytes(qint64 bytes)
 {
-    g_partBytes = bytes > 0 ? bytes : kPartBytes;
+    g_partBytes = bytes > 0 ? bytes : 0;
 }
 
 } // namespace PartedScan

@@ -19,14 +19,17 @@ struct Part {
     qint64 records = 0;
 };
 
-// How many parts are worked on at once at most: one per processor, up to four, since more
-// gain little where the disk or the memory is what the pass waits for.
-int mostParts();
+// How many parts are worked on at once at most: one per processor, up to four where a disk
+// may be what the pass waits for (more parts would only make it seek back and forth), up
+// to eight where the file is already in memory (RecordFile::inMemory), whose copying then
+// shares out over more processors.
+int mostParts(bool inMemory = false);
 
 // The parts in which `records` records of `recordSize` bytes are read: one after the other
-// in file order, as many as there are processors up to 4, none smaller than 8 MiB, so that
-// a small archive is one part read on the calling thread. Always one part at least.
-std::vector<Part> split(qint64 records, int recordSize);
+// in file order, as many as there are processors up to mostParts(inMemory), none smaller
+// than 8 MiB (4 MiB in memory), so that a small archive is one part read on the calling
+// thread. Always one part at least.
+std::vector<Part> split(qint64 records, int recordSize, bool inMemory = false);
 
 // How the parts ended. The first `whole` parts were read without a failure; when that is
 // fewer than all, `failure` is what part `whole` threw, the first failure in file order.
@@ -38,12 +41,15 @@ struct Outcome {
 };
 
 // Runs readPart(p) for each of the `parts` parts at once: the first on the calling thread,
-// each other on a thread of its own, or on the calling thread as well when no thread can
-// be started. Returns once every part has ended; an exception thrown by readPart is that
-// part's failure. Any work split in parts may run through it (a long list's sort does).
+// the others on threads kept for the passes, and on the calling thread as well once its
+// own is read, whichever comes for a part first; where a part's own thread cannot be
+// started, the calling thread reads it. Returns once every part has ended; an exception
+// thrown by readPart is that part's failure. Any work split in parts may run through it (a
+// long list's sort does), from any thread, one pass within another too.
 Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& readPart);
 
-// Tests make parts smaller, to read small archives in parts; 0 restores 8 MiB.
+// Tests make parts smaller, to read small archives in parts, the same from a disk or from
+// memory; 0 restores 8 and 4 MiB.
 void setPartBytes(qint64 bytes);
 
 } // namespace PartedScan

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +257,30 @@ void RecordFile::scanRecords(qint64 first, qint64 records,
             fail(QStringLiteral("cannot read"), m_path, err);
         next += want;
     }
+}
+
+bool RecordFile::inMemory() const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || st.st_size <= 0)
+        return false;
+    // A mapping that is never touched reads nothing; the system reports which of its pages
+    // it holds.
+    const size_t length = size_t(st.st_size);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, m_fd, 0);
+    if (map == MAP_FAILED)
+        return false;
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    bool held = true;
+    for (const size_t at : {size_t(0), length / 2, length - 1}) {
+        unsigned char state = 0;
+        if (::mincore(static_cast<char*>(map) + at / page * page, 1, &state) != 0 || !(state & 1)) {
+            held = false;
+            break;
+        }
+    }
+    ::munmap(map, length);
+    return held;
 }
 
 void RecordFile::close()

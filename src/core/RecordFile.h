@@ -55,6 +55,12 @@ public:
     void scanPart(qint64 first, qint64 records,
                   const std::function<bool(const char* record, qint64 position)>& visit) const;
 
+    // Whether the file is in memory (the system's page cache) as far as the pages of its
+    // first, middle and last bytes tell, found out without reading them: a pass over it
+    // then waits on the memory rather than on a disk, and gains from more parts read at
+    // once. False where the system cannot tell, and for an empty file.
+    bool inMemory() const;
+
     // Closes the file, reporting a failure to do so; the destructor closes silently.
     void close();
 

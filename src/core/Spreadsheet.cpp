@@ -337,7 +337,7 @@ void load(const QString& path, Grid& grid)
     // The parts are read at once, each into its own rows; the rows count as filled up to
     // the first part that failed, so that what the user sees is what was read before the
     // failure in file order, as when the archive is read from its start to its end.
-    const std::vector<PartedScan::Part> parts = PartedScan::split(rows, sheet.recordSize);
+    const std::vector<PartedScan::Part> parts = PartedScan::split(rows, sheet.recordSize, file.inMemory());
     std::vector<int> filled(parts.size());
     const PartedScan::Outcome outcome = PartedScan::read(parts.size(), [&](size_t p) {
         const PartedScan::Part& part = parts[p];

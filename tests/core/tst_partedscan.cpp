@@ -3,16 +3,30 @@
 
 #include <QtTest>
 
+#include <QMutex>
+#include <QSet>
+
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
-// The processors a pass may use, as the parts are bounded by them.
-qint64 partsAtMost()
+// The processors a pass may use, as the parts are bounded by them: four from a disk, eight
+// from memory.
+qint64 partsAtMost(bool inMemory)
 {
-    return qBound(1, int(std::thread::hardware_concurrency()), 4);
+    return qBound(1, int(std::thread::hardware_concurrency()), inMemory ? 8 : 4);
+}
+
+// The system's number of the calling thread: unlike a std::thread::id, never given again
+// to a thread started after this one ended.
+long threadNumber()
+{
+    return long(::syscall(SYS_gettid));
 }
 
 } // namespace
@@ -24,33 +38,41 @@ private slots:
     void cleanup() { PartedScan::setPartBytes(0); }
 
     // The parts cover the records once, in file order, as evenly as they can; a part is
-    // never smaller than the part size, except the one part of a small archive.
+    // never smaller than the part size (8 MiB from a disk, 4 MiB from memory), except the
+    // one part of a small archive.
     void split_data()
     {
         QTest::addColumn<qint64>("records");
         QTest::addColumn<int>("recordSize");
+        QTest::addColumn<bool>("inMemory");
         QTest::addColumn<qint64>("partBytes"); // 0: as the program reads
         QTest::addColumn<qint64>("wanted");    // parts before the processors bound them
 
         constexpr qint64 MiB = qint64(1) << 20;
-        QTest::newRow("no record") << qint64(0) << 12718 << qint64(0) << qint64(1);
-        QTest::newRow("one record") << qint64(1) << 4824 << qint64(0) << qint64(1);
-        QTest::newRow("just under two parts") << (16 * MiB - 1) << 1 << qint64(0) << qint64(1);
-        QTest::newRow("two parts") << 16 * MiB / 4824 + 1 << 4824 << qint64(0) << qint64(2);
-        QTest::newRow("10,000 menus") << qint64(10000) << 4824 << qint64(0) << qint64(4);
-        QTest::newRow("50,000 recipes, never more than four parts") << qint64(50000) << 12718 << qint64(0) << qint64(4);
-        QTest::newRow("parts made small") << qint64(1001) << 4824 << qint64(4824 * 250) << qint64(4);
-        QTest::newRow("fewer records than parts") << qint64(3) << 4824 << qint64(1) << qint64(4);
+        QTest::newRow("no record") << qint64(0) << 12718 << false << qint64(0) << qint64(1);
+        QTest::newRow("one record") << qint64(1) << 4824 << false << qint64(0) << qint64(1);
+        QTest::newRow("just under two parts") << (16 * MiB - 1) << 1 << false << qint64(0) << qint64(1);
+        QTest::newRow("two parts") << 16 * MiB / 4824 + 1 << 4824 << false << qint64(0) << qint64(2);
+        QTest::newRow("10,000 menus") << qint64(10000) << 4824 << false << qint64(0) << qint64(4);
+        QTest::newRow("50,000 recipes, never more than four parts") << qint64(50000) << 12718 << false << qint64(0) << qint64(4);
+        QTest::newRow("parts made small") << qint64(1001) << 4824 << false << qint64(4824 * 250) << qint64(4);
+        QTest::newRow("fewer records than parts") << qint64(3) << 4824 << false << qint64(1) << qint64(4);
+        QTest::newRow("in memory: just under two parts") << (8 * MiB - 1) << 1 << true << qint64(0) << qint64(1);
+        QTest::newRow("in memory: two parts") << 8 * MiB / 4824 + 1 << 4824 << true << qint64(0) << qint64(2);
+        QTest::newRow("in memory: 10,000 menus") << qint64(10000) << 4824 << true << qint64(0) << qint64(8);
+        QTest::newRow("in memory: 50,000 recipes, never more than eight parts") << qint64(50000) << 12718 << true << qint64(0) << qint64(8);
+        QTest::newRow("in memory: parts made small") << qint64(1001) << 4824 << true << qint64(4824 * 100) << qint64(8);
     }
     void split()
     {
         QFETCH(qint64, records);
         QFETCH(int, recordSize);
+        QFETCH(bool, inMemory);
         QFETCH(qint64, partBytes);
         QFETCH(qint64, wanted);
         PartedScan::setPartBytes(partBytes);
-        const std::vector<PartedScan::Part> parts = PartedScan::split(records, recordSize);
-        QCOMPARE(qint64(parts.size()), qMin(wanted, partsAtMost()));
+        const std::vector<PartedScan::Part> parts = PartedScan::split(records, recordSize, inMemory);
+        QCOMPARE(qint64(parts.size()), qMin(wanted, partsAtMost(inMemory)));
         qint64 next = 0;
         for (const PartedScan::Part& part : parts) {
             QCOMPARE(part.first, next);
@@ -104,6 +126,68 @@ private slots:
                 QCOMPARE(QString::fromStdString(e.what()), QString::number(whole));
             }
         }
+    }
+
+    // Pass after pass, the parts are read by the same few threads, kept between the
+    // passes: starting threads for every pass would cost more than a small archive's read.
+    void passesKeepTheirThreads()
+    {
+        QSet<long> threads;
+        QMutex mutex;
+        for (int pass = 0; pass < 50; ++pass) {
+            std::vector<std::atomic<int>> runs(8);
+            PartedScan::read(8, [&](size_t p) {
+                ++runs[p];
+                const QMutexLocker lock(&mutex);
+                threads.insert(threadNumber());
+            });
+            for (const std::atomic<int>& r : runs)
+                QCOMPARE(r.load(), 1);
+        }
+        QVERIFY2(threads.size() <= 8, qPrintable(QString::number(threads.size())));
+    }
+
+    // Passes started at once from several threads, and passes started from within a part,
+    // each read every one of their parts once, and end with their own outcome.
+    void passesAtOnce_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("from four threads at once") << false;
+        QTest::newRow("a pass within each part") << true;
+    }
+    void passesAtOnce()
+    {
+        QFETCH(bool, nested);
+        std::atomic<int> wrong{0};
+        const auto pass = [&wrong](size_t parts, size_t failing) {
+            std::vector<std::atomic<int>> runs(parts);
+            const PartedScan::Outcome outcome = PartedScan::read(parts, [&](size_t p) {
+                ++runs[p];
+                if (p == failing)
+                    throw std::runtime_error("failed");
+            });
+            for (const std::atomic<int>& r : runs)
+                if (r != 1)
+                    ++wrong;
+            if (outcome.whole != std::min(failing, parts) || bool(outcome.failure) != (failing < parts))
+                ++wrong;
+        };
+        if (nested) {
+            for (int i = 0; i < 20; ++i) {
+                const PartedScan::Outcome outer = PartedScan::read(6, [&](size_t p) { pass(4 + p, p); });
+                QCOMPARE(outer.whole, size_t(6));
+            }
+        } else {
+            std::vector<std::thread> callers;
+            for (size_t t = 0; t < 4; ++t)
+                callers.emplace_back([&, t] {
+                    for (int i = 0; i < 100; ++i)
+                        pass(2 + t * 2, size_t(i) % 12);
+                });
+            for (std::thread& caller : callers)
+                caller.join();
+        }
+        QCOMPARE(wrong.load(), 0);
     }
 };
 

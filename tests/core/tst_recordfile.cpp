@@ -13,9 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +104,45 @@ bool recordLockIsFree(const QString& path)
 int noSync(int)
 {
     return 0;
+}
+
+// Whether any page of bytes [from, to) of the file is in the system's memory, as the pages
+// of a mapping of it report.
+bool anyPageInMemory(const QString& path, qint64 from, qint64 to)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
+    if (fd < 0)
+        return true;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const qint64 start = from / page * page;
+    const size_t length = size_t(to - start);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, start);
+    ::close(fd);
+    if (map == MAP_FAILED)
+        return true;
+    std::vector<unsigned char> pages((length + size_t(page) - 1) / size_t(page));
+    const bool known = ::mincore(map, length, pages.data()) == 0;
+    ::munmap(map, length);
+    return !known || std::any_of(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; });
+}
+
+// Has the system let go of the file's pages, then reads back all but bytes [from, to),
+// without reading ahead, so that only those are not in memory.
+void leaveOut(const QString& path, qint64 from, qint64 to)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd); // dirty pages are not let go
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    struct stat st {};
+    ::fstat(fd, &st);
+    std::vector<char> buffer(4096);
+    for (qint64 at = 0; at < st.st_size; at += qint64(buffer.size()))
+        if (at + qint64(buffer.size()) <= from || at >= to)
+            (void)::pread(fd, buffer.data(), buffer.size(), at);
+    ::close(fd);
 }
 
 } // namespace
@@ -440,6 +483,48 @@ private slots:
         QCOMPARE(positions, expected);
         QVERIFY(recordsIntact);
         QCOMPARE(file.index(), qint64(7));
+    }
+
+    // A file just written and read is in memory; a file whose start, middle or end the
+    // system has let go of is not, nor is an empty file: a pass over a file that is not
+    // would wait on the disk.
+    void inMemory_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<double>("outFrom"); // of the file's length; -1: all in memory
+        QTest::addColumn<double>("outTo");
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("read a moment ago") << 1000 << -1.0 << -1.0 << true;
+        QTest::newRow("all let go") << 1000 << 0.0 << 1.0 << false;
+        QTest::newRow("its start let go") << 1000 << 0.0 << 0.1 << false;
+        QTest::newRow("its middle let go") << 1000 << 0.4 << 0.6 << false;
+        QTest::newRow("its end let go") << 1000 << 0.9 << 1.0 << false;
+        QTest::newRow("empty") << 0 << -1.0 << -1.0 << false;
+    }
+    void inMemory()
+    {
+        QFETCH(int, records);
+        QFETCH(double, outFrom);
+        QFETCH(double, outTo);
+        QFETCH(bool, inMemory);
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        const QByteArray content = QByteArray(qsizetype(records) * kMenu, 'M');
+        QVERIFY(writeFile(path, content));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+        if (records > 0 && !anyPageInMemory(path, 0, content.size()))
+            QSKIP("this system does not tell what of a file is in memory");
+        if (outFrom >= 0) {
+            const qint64 from = qint64(outFrom * double(content.size()));
+            const qint64 to = qint64(outTo * double(content.size()));
+            leaveOut(path, from, to);
+            if (anyPageInMemory(path, from, to))
+                QSKIP("this file system keeps its files in memory");
+        }
+        QCOMPARE(RecordFile(path, kMenu).inMemory(), inMemory);
     }
 
     void writeReachesTheDiskBeforeItReturns()
