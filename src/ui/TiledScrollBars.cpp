@@ -16,8 +16,9 @@
 namespace TiledScrollBars {
 namespace {
 
-// Along the bar. A fill of a piece is then too small to be handed to the thread pool.
-constexpr int kPiecePixels = 64;
+// The most rows of pixels painted or laid at a time: a fill of so few rows within a clip
+// of one rectangle is too small to be handed to the thread pool.
+constexpr int kPieceRows = 64;
 
 qint64 g_paintedInPieces = 0;
 
@@ -30,9 +31,10 @@ bool whole(qreal v)
 // the window give the very pixels that painting the bar there would.
 bool opaque(const QImage& image)
 {
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if ((line[x] >> 24) != 0xFF)
                 return false;
     }
@@ -66,23 +68,19 @@ private:
             || !whole(toDevice.dx()) || !whole(toDevice.dy())
             || painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0)
             return false;
-        const bool horizontal = bar.width() > bar.height();
-        const int length = horizontal ? bar.width() : bar.height();
-        if (length <= kPiecePixels)
+        if (std::max(bar.width(), bar.height()) <= kPieceRows)
             return false;
-        const auto piece = [&](int at) {
-            return horizontal ? QRect(at, 0, std::min(kPiecePixels, length - at), bar.height())
-                              : QRect(0, at, bar.width(), std::min(kPiecePixels, length - at));
-        };
+        const auto piece = [&bar](int top) { return QRect(0, top, bar.width(), std::min(kPieceRows, bar.height() - top)); };
 
         // Each piece is the whole bar painted within the piece's bounds, on an image of the
         // whole bar's size: painted on an image of its own size, a shape that runs past the
         // piece would have its edge pixels worked out differently. Each piece is copied out
-        // at once, so that a style that paints past its clip cannot spoil pieces already done.
+        // at once, so that a style that paints past its clip cannot spoil pieces already
+        // done. A horizontal bar is one piece.
         QImage all(bar.size(), QImage::Format_ARGB32_Premultiplied);
         QImage painted(bar.size(), QImage::Format_ARGB32_Premultiplied);
-        for (int at = 0; at < length; at += kPiecePixels) {
-            const QRect p = piece(at);
+        for (int top = 0; top < bar.height(); top += kPieceRows) {
+            const QRect p = piece(top);
             {
                 QPainter on(&painted);
                 on.setCompositionMode(QPainter::CompositionMode_Source);
@@ -99,16 +97,15 @@ private:
                 QProxyStyle::drawComplexControl(CC_ScrollBar, option, &on, widget);
             }
             for (int y = p.top(); y <= p.bottom(); ++y)
-                std::memcpy(all.scanLine(y) + size_t(p.left()) * 4, painted.constScanLine(y) + size_t(p.left()) * 4,
-                            size_t(p.width()) * 4);
+                std::memcpy(all.scanLine(y), painted.constScanLine(y), size_t(p.width()) * 4);
         }
         if (!opaque(all))
             return false;
 
         // Laid in place piece by piece as well: on a window whose clip is more than one
         // rectangle an image is laid as spans, one per line of its pixels.
-        for (int at = 0; at < length; at += kPiecePixels) {
-            const QRect p = piece(at);
+        for (int top = 0; top < bar.height(); top += kPieceRows) {
+            const QRect p = piece(top);
             painter->drawImage(bar.topLeft() + p.topLeft(), all, p);
         }
         ++g_paintedInPieces;
