@@ -145,6 +145,8 @@ quint64 rankChunk(std::string_view line, size_t at)
 // Lists shorter than this are sorted on one thread: starting others would cost more than
 // they save.
 constexpr size_t kParallelSortLines = 16384;
+// Lists shorter than this are merged on one thread.
+constexpr size_t kParallelMergeLines = 4096;
 
 bool byKey(const SortEntry& a, const SortEntry& b)
 {
@@ -187,6 +189,38 @@ void sortByKey(SortEntry* first, SortEntry* last)
         std::copy(from, from + n, first);
 }
 
+// Compares two lines in the list's order, as their ranks do: -1, 0 or 1. The bytes that
+// they share are skipped eight at a time; where they differ, their ranks decide, unless
+// they are a letter and its capital.
+int compareRanked(std::string_view x, std::string_view y)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(x.data());
+    const auto* q = reinterpret_cast<const unsigned char*>(y.data());
+    const size_t n = std::min(x.size(), y.size());
+    const std::array<unsigned char, 256>& rank = ranks();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 <= n) {
+            quint64 u;
+            quint64 v;
+            std::memcpy(&u, p + i, 8);
+            std::memcpy(&v, q + i, 8);
+            if (u == v) {
+                i += 7;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little)
+                i += size_t(std::countr_zero(u ^ v)) / 8;
+            else
+                i += size_t(std::countl_zero(u ^ v)) / 8;
+        }
+        if (p[i] != q[i] && rank[p[i]] != rank[q[i]])
+            return rank[p[i]] < rank[q[i]] ? -1 : 1;
+    }
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1; // a line before the longer ones it begins
+    return 0;
+}
+
 } // namespace
 
 QString Lines::text(qsizetype i) const
@@ -220,6 +254,7 @@ std::string_view Lines::bytes(quint32 arrival) const
 
 void Lines::append(std::string_view line, qint64 position)
 {
+    m_sorted = false;
     m_order.push_back(quint32(m_ends.size()));
     m_bytes += line;
     m_ends.push_back(quint32(m_bytes.size()));
@@ -228,6 +263,7 @@ void Lines::append(std::string_view line, qint64 position)
 
 void Lines::append(const ListLine::Layout& layout, const char* record, qint64 position)
 {
+    m_sorted = false;
     m_order.push_back(quint32(m_ends.size()));
     layout.appendBytes(record, m_bytes);
     m_ends.push_back(quint32(m_bytes.size()));
@@ -242,8 +278,9 @@ void Lines::append(const Lines& other)
     for (quint32 end : other.m_ends)
         m_ends.push_back(base + end);
     m_positions.insert(m_positions.end(), other.m_positions.begin(), other.m_positions.end());
-    for (size_t i = 0; i < other.m_ends.size(); ++i)
-        m_order.push_back(arrival + quint32(i));
+    m_sorted = (arrival == 0 || other.isEmpty()) && m_sorted && other.m_sorted;
+    for (quint32 line : other.m_order)
+        m_order.push_back(arrival + line);
 }
 
 void Lines::reserve(qsizetype count, const ListLine::Layout& layout)
@@ -264,9 +301,141 @@ void Lines::clear()
     m_ends.clear();
     m_positions.clear();
     m_order.clear();
+    m_sorted = true;
 }
 
 void Lines::sort()
+{
+    if (!m_sorted)
+        sortAll();
+    m_sorted = true;
+}
+
+void Lines::merge(std::vector<Lines>& parts)
+{
+    // The lines already here came first: they are merged as the first part.
+    Lines here;
+    std::swap(here, *this);
+    std::vector<Lines*> runs; // the parts with lines, each sorted
+    size_t lineCount = 0;
+    size_t byteCount = 0;
+    const auto take = [&](Lines& part) {
+        if (part.isEmpty())
+            return;
+        part.sort();
+        runs.push_back(&part);
+        lineCount += part.m_ends.size();
+        byteCount += part.m_bytes.size();
+    };
+    take(here);
+    for (Lines& part : parts)
+        take(part);
+    if (runs.size() <= 1) {
+        if (!runs.empty())
+            std::swap(*this, *runs.front());
+        return;
+    }
+
+    // A line of a part as one number: the part in the high half, the line in the low one.
+    // Numbers and lines then compare alike, equal lines by part and then by their order in
+    // it, which is the order they arrived in.
+    const auto line = [&runs](quint64 ref) { return runs[ref >> 32]->bytes(quint32(ref)); };
+    const auto less = [&line](quint64 a, quint64 b) {
+        const int c = compareRanked(line(a), line(b));
+        return c != 0 ? c < 0 : a < b;
+    };
+    const auto ref = [](size_t run, size_t i) { return (quint64(run) << 32) | quint64(i); };
+
+    // The merged list is cut in slices, each merged from its share of every part on a
+    // thread of its own. The cuts are lines taken evenly from the parts: a slice holds the
+    // lines from its cut up to the next, whichever parts they are in.
+    const size_t slices = lineCount >= kParallelMergeLines ? size_t(PartedScan::mostParts(true)) : 1;
+    std::vector<quint64> samples;
+    for (size_t r = 0; r < runs.size(); ++r)
+        for (size_t j = 1; j < slices; ++j)
+            samples.push_back(ref(r, runs[r]->m_ends.size() * j / slices));
+    std::sort(samples.begin(), samples.end(), less);
+    // bounds[s * runs + r]: the first line of part r in slice s; one more row for the ends.
+    const size_t n = runs.size();
+    std::vector<size_t> bounds((slices + 1) * n);
+    for (size_t r = 0; r < n; ++r) {
+        bounds[slices * n + r] = runs[r]->m_ends.size();
+        for (size_t s = 1; s < slices; ++s) {
+            const quint64 cut = samples[samples.size() * s / slices];
+            size_t low = bounds[(s - 1) * n + r];
+            size_t high = runs[r]->m_ends.size();
+            while (low < high) {
+                const size_t mid = low + (high - low) / 2;
+                if (less(ref(r, mid), cut))
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            bounds[s * n + r] = low;
+        }
+    }
+
+    m_bytes.resize(byteCount);
+    m_ends.resize(lineCount);
+    m_positions.resize(lineCount);
+    m_order.resize(lineCount);
+    const PartedScan::Outcome outcome = PartedScan::read(slices, [&](size_t s) {
+        // Where the slice goes: after the lines, and their bytes, of the slices before it.
+        size_t at = 0;
+        size_t byteAt = 0;
+        std::vector<quint64> refs;
+        std::vector<std::pair<size_t, size_t>> spans; // in refs
+        for (size_t r = 0; r < n; ++r) {
+            const size_t from = bounds[s * n + r];
+            const size_t to = bounds[(s + 1) * n + r];
+            at += from;
+            byteAt += from ? runs[r]->m_ends[from - 1] : 0;
+            if (to == from)
+                continue;
+            spans.emplace_back(refs.size(), refs.size() + (to - from));
+            for (size_t i = from; i < to; ++i)
+                refs.push_back(ref(r, i));
+        }
+        // Two spans at a time, until one is left.
+        std::vector<quint64> next(refs.size());
+        while (spans.size() > 1) {
+            std::vector<std::pair<size_t, size_t>> merged;
+            for (size_t i = 0; i < spans.size(); i += 2) {
+                const auto [first, end] = spans[i];
+                if (i + 1 < spans.size()) {
+                    const size_t last = spans[i + 1].second;
+                    std::merge(refs.begin() + qsizetype(first), refs.begin() + qsizetype(end),
+                               refs.begin() + qsizetype(end), refs.begin() + qsizetype(last),
+                               next.begin() + qsizetype(first), less);
+                    merged.emplace_back(first, last);
+                } else {
+                    std::copy(refs.begin() + qsizetype(first), refs.begin() + qsizetype(end),
+                              next.begin() + qsizetype(first));
+                    merged.emplace_back(first, end);
+                }
+            }
+            refs.swap(next);
+            spans = std::move(merged);
+        }
+        for (quint64 r : refs) {
+            const std::string_view bytes = line(r);
+            std::memcpy(m_bytes.data() + byteAt, bytes.data(), bytes.size());
+            byteAt += bytes.size();
+            m_ends[at] = quint32(byteAt);
+            m_positions[at] = runs[r >> 32]->m_positions[quint32(r)];
+            m_order[at] = quint32(at);
+            ++at;
+        }
+    });
+    if (outcome.failure) {
+        clear();
+        std::swap(*this, here);
+        std::rethrow_exception(outcome.failure);
+    }
+    m_sorted = true;
+}
+
+void Lines::sortAll()
 {
     // Eight bytes at a time, most significant first: the entries are sorted by the chunk
     // at `at` (then by their order so far, which keeps equal lines as they came), and each
@@ -323,21 +492,26 @@ void Lines::sort()
             std::inplace_merge(entries.begin() + qsizetype(bounds[p]), entries.begin() + qsizetype(bounds[p + width]),
                                entries.begin() + qsizetype(bounds[std::min(p + 2 * width, size_t(threads))]), byKey);
 
-    // The lines are laid out again in this first order, so that the sorting of each run
-    // below reads memory close together instead of all over the list.
-    std::string laidOut;
-    laidOut.reserve(m_bytes.size());
-    std::vector<quint32> ends(entries.size());
-    std::vector<qint64> positions(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        laidOut += bytes(entries[i].line);
-        ends[i] = quint32(laidOut.size());
-        positions[i] = m_positions[entries[i].line];
-        entries[i].line = quint32(i);
-    }
-    m_bytes.swap(laidOut);
-    m_ends.swap(ends);
-    m_positions.swap(positions);
+    // The lines are laid out again in the order of the entries, which then name each line
+    // by its new place: in this first order, so that the sorting of each run below reads
+    // memory close together instead of all over the list, and in the list's order at the
+    // end, so that a list's lines are read in order, and merged (merge), from start to end.
+    const auto layOut = [this, &entries] {
+        std::string laidOut;
+        laidOut.reserve(m_bytes.size());
+        std::vector<quint32> ends(entries.size());
+        std::vector<qint64> positions(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            laidOut += bytes(entries[i].line);
+            ends[i] = quint32(laidOut.size());
+            positions[i] = m_positions[entries[i].line];
+            entries[i].line = quint32(i);
+        }
+        m_bytes.swap(laidOut);
+        m_ends.swap(ends);
+        m_positions.swap(positions);
+    };
+    layOut();
 
     if (threads == 1) {
         sortRuns(sortRun, entries.data(), entries.data() + entries.size(), 0);
@@ -351,8 +525,9 @@ void Lines::sort()
                 sortRun(sortRun, runs[r].first, runs[r].second, 8);
         });
     }
+    layOut();
     for (size_t i = 0; i < entries.size(); ++i)
-        m_order[i] = entries[i].line;
+        m_order[i] = quint32(i);
 }
 
 namespace {
@@ -362,26 +537,40 @@ namespace {
 // after the first part's in file order. After a failed read `lines` holds the lines of
 // the records before the failure in file order, and the failure is thrown.
 template <typename Wanted>
-void collectLines(const QString& path, const Archive& archive, const Wanted& wanted, Lines& lines)
+void collectLines(const QString& path, const Archive& archive, const Wanted& wanted, Lines& lines, Order order)
 {
     RecordFile file(path, archive.recordSize);
     const qint64 count = file.count();
-    lines.reserve(count, *archive.line);
     const std::vector<PartedScan::Part> parts = PartedScan::split(count, archive.recordSize, file.inMemory());
-    // The first part's lines go straight into `lines`, already made room for all.
-    std::vector<Lines> later(parts.size() - 1);
+    // In file order the first part's lines go straight into `lines`, made room for all. In
+    // list order each part's lines are sorted by the thread that read them, while the
+    // others still wait for the file, and the sorted parts are then merged.
+    const bool listOrder = order == Order::List;
+    const size_t ownFirst = listOrder ? 0 : 1; // the first part with lines of its own
+    if (!listOrder)
+        lines.reserve(count, *archive.line);
+    std::vector<Lines> own(parts.size() - ownFirst);
     const PartedScan::Outcome outcome = PartedScan::read(parts.size(), [&](size_t p) {
-        Lines& out = p == 0 ? lines : later[p - 1];
-        if (p > 0)
+        Lines& out = p < ownFirst ? lines : own[p - ownFirst];
+        if (p >= ownFirst)
             out.reserve(parts[p].records, *archive.line);
         file.scanPart(parts[p].first, parts[p].records, [&](const char* record, qint64 position) {
             if (wanted(record))
                 out.append(*archive.line, record, position);
             return true;
         });
+        if (listOrder)
+            out.sort();
     });
-    for (size_t p = 1; p < parts.size() && p <= outcome.whole; ++p)
-        lines.append(later[p - 1]);
+    if (listOrder && !outcome.failure) {
+        lines.merge(own);
+    } else {
+        for (size_t p = ownFirst; p < parts.size() && p <= outcome.whole; ++p)
+            lines.append(own[p - ownFirst]);
+        // After a failure too: the lines kept, the part that failed among them, sorted.
+        if (listOrder)
+            lines.sort();
+    }
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     file.close();
@@ -422,7 +611,8 @@ QStringList criteriaSearch(const QString& path, const Archive& archive, const QL
     return lines.texts();
 }
 
-void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines)
+void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines,
+                    Order order)
 {
     struct Needle {
         int field;
@@ -444,7 +634,7 @@ void criteriaSearch(const QString& path, const Archive& archive, const QList<Cri
             if (!n.possible || !containsFolded(raw(record, n.field), n.bytes))
                 return false;
         return true;
-    }, lines);
+    }, lines, order);
 }
 
 void flaggedLines(const QString& path, const Archive& archive, QStringList& lines, QList<qint64>* positions)
@@ -464,9 +654,9 @@ void flaggedLines(const QString& path, const Archive& archive, QStringList& line
     keep();
 }
 
-void flaggedLines(const QString& path, const Archive& archive, Lines& lines)
+void flaggedLines(const QString& path, const Archive& archive, Lines& lines, Order order)
 {
-    collectLines(path, archive, archive.isFlagged, lines);
+    collectLines(path, archive, archive.isFlagged, lines, order);
 }
 
 bool loadRecord(const QString& path, const Archive& archive, qint64 position, const LoadAction& load)

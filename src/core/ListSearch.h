@@ -44,22 +44,34 @@ public:
     void append(std::string_view line, qint64 position);
     // The record's line, built by `layout` straight into the list's bytes.
     void append(const ListLine::Layout& layout, const char* record, qint64 position);
-    // Puts the lines of `other` after these, in its file order, each with its position.
+    // Puts the lines of `other` after these, in its current order, each with its position.
     void append(const Lines& other);
+    // Puts the lines of `parts` after these and all of them in list order, as sort() does,
+    // equal lines in the order of the parts. Parts already in list order (sorted) are only
+    // merged, a long list in slices at once.
+    void merge(std::vector<Lines>& parts);
     // Makes room for up to `count` lines of the layout before a pass appends them.
     void reserve(qsizetype count, const ListLine::Layout& layout);
     void clear();
-    // Puts the lines in the list's order (ListLine::compare); equal lines keep their order.
+    // Puts the lines in the list's order (ListLine::compare); equal lines keep the order
+    // they arrived in. Lines already in list order stay as they are.
     void sort();
 
 private:
     std::string_view bytes(quint32 arrival) const;
+    void sortAll();
 
     std::string m_bytes;
-    std::vector<quint32> m_ends; // of each line's bytes, in file order
-    std::vector<qint64> m_positions; // in file order
-    std::vector<quint32> m_order; // the file-order index of each line, in the current order
+    std::vector<quint32> m_ends; // of each line's bytes, in arrival order
+    std::vector<qint64> m_positions; // in arrival order
+    std::vector<quint32> m_order; // the arrival index of each line, in the current order
+    // The lines are in list order, and laid out in it: m_order is 0, 1, 2...
+    bool m_sorted = true;
 };
+
+// The order in which a pass gives its lines: file order, or the list's order, as sort()
+// puts them. In list order each part of a large archive is sorted by the thread that read it.
+enum class Order { File, List };
 
 // One criterion of a search window: the text of its edit, as typed, and its field.
 struct Criterion {
@@ -77,14 +89,18 @@ int takingPart(const QList<Criterion>& criteria);
 // only A-Z folded to a-z on both sides; nothing is found in an empty field.
 QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
                            QList<qint64>* positions = nullptr);
-// The same, appending the lines and their positions to `lines`.
-void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines);
+// The same, appending the lines and their positions to `lines`; in list order, the lines
+// already there and the new ones come out in list order together.
+void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines,
+                    Order order = Order::File);
 
 // Appends the line of every flagged record, in file order, and its record position to
 // `positions` when given. On a failure the lines added before it stay in `lines`.
 void flaggedLines(const QString& path, const Archive& archive, QStringList& lines,
                   QList<qint64>* positions = nullptr);
-void flaggedLines(const QString& path, const Archive& archive, Lines& lines);
+// The same into `lines`, in the order asked as criteriaSearch does; on a failure, in list
+// order too.
+void flaggedLines(const QString& path, const Archive& archive, Lines& lines, Order order = Order::File);
 
 // Runs `load` on the record at `position`, the one whose line the user chose. False, with
 // nothing loaded, when the archive no longer holds that position.

@@ -1,6 +1,7 @@
 #include "PartedScan.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -71,12 +72,17 @@ public:
             std::unique_lock lock(m_mutex);
             m_pass = nullptr;
             m_done.wait(lock, [&pass] { return pass.inside == 0; });
+            m_endedAt.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+            m_ended.store(m_generation, std::memory_order_release);
         }
         return true;
     }
 
 private:
     static constexpr std::size_t kMostThreads = 7; // with the caller, eight parts at once
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::microseconds kWatch{250}; // after the pass has ended
+    static constexpr std::chrono::microseconds kLongestWatch{2000}; // after the thread's own part
 
     struct Pass {
         const std::function<void(std::size_t)>* run;
@@ -107,6 +113,32 @@ private:
             lock.lock();
             if (--pass.inside == 0)
                 m_done.notify_all();
+            lock.unlock();
+            watchForNextPass(seen);
+            lock.lock();
+        }
+    }
+
+    // A pass often follows another at once: a list is read in parts, then its sorted parts
+    // are merged. Waking a sleeping thread costs here about 0.1 ms, as much as merging ten
+    // thousand lines, so for a short while after a pass has ended the threads watch for the
+    // next one instead of going to sleep; a thread that ends its part early watches while
+    // the others finish theirs, but not for long, as when the others read from a slow disk.
+    void watchForNextPass(quint64 seen) const
+    {
+        const Clock::time_point start = Clock::now();
+        while (m_generation.load(std::memory_order_acquire) == seen) {
+            const Clock::time_point now = Clock::now();
+            if (now - start >= kLongestWatch)
+                return;
+            if (m_ended.load(std::memory_order_acquire) == seen
+                && now >= Clock::time_point(Clock::duration(m_endedAt.load(std::memory_order_relaxed))) + kWatch)
+                return;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#else
+            std::this_thread::yield();
+#endif
         }
     }
 
@@ -116,7 +148,9 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     Pass* m_pass = nullptr;
-    quint64 m_generation = 0;
+    std::atomic<quint64> m_generation{0}; // changed under m_mutex, watched without it
+    std::atomic<quint64> m_ended{0}; // the generation of the last pass that has ended
+    std::atomic<Clock::rep> m_endedAt{0}; // and when
     bool m_quit = false;
 };
 

@@ -159,7 +159,7 @@ int ListWindow::selectedIndex() const
 // complete list gets its rows' width and its scroll bars.
 void ListWindow::showLines(ListSearch::Lines lines, bool complete)
 {
-    lines.sort();
+    lines.sort(); // nothing left to do for lines that a pass gave in list order
     m_model->setLines(std::move(lines), complete ? m_rowSize : QSize());
     if (!complete)
         return;
@@ -191,7 +191,7 @@ void ListWindow::fillFlaggedList()
     m_model->clear();
     ListSearch::Lines found;
     try {
-        ListSearch::flaggedLines(archivePath(), *m_d.archive, found);
+        ListSearch::flaggedLines(archivePath(), *m_d.archive, found, ListSearch::Order::List);
     } catch (...) {
         // Silent: the lines read before the failure stay, and nothing else is done.
         showLines(std::move(found), false);
@@ -291,7 +291,7 @@ void ListWindow::btnCercaClick()
 
     ListSearch::Lines found;
     try {
-        ListSearch::criteriaSearch(archivePath(), *m_d.archive, criteria, found);
+        ListSearch::criteriaSearch(archivePath(), *m_d.archive, criteria, found, ListSearch::Order::List);
     } catch (...) {
         Seams::prompter().plain(this, ListSearch::archiveAccessError());
         return;

@@ -152,6 +152,8 @@ private slots:
     void linesInListOrder();
     void linesInListOrderAtRandom_data();
     void linesInListOrderAtRandom();
+    void mergeOfSortedParts_data();
+    void mergeOfSortedParts();
     void partedPassEqualsOnePass_data();
     void partedPassEqualsOnePass();
     void partedPassFailure_data();
@@ -379,6 +381,93 @@ void TestListSearch::linesInListOrderAtRandom()
     QCOMPARE(kept.positions(), byRule);
 }
 
+// Parts sorted on their own and merged give the order of the rule on text, equal lines in
+// the order of the parts; long lists are merged in slices cut from lines of the parts.
+void TestListSearch::mergeOfSortedParts_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<QString>("lines"); // at random, all equal, or ascending over the parts
+    QTest::addColumn<QList<int>>("empty"); // parts that get no line
+    // The first part's lines are in the list before the merge, not in a part.
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("sorted"); // the parts are sorted before the merge
+
+    const QList<int> none;
+    QTest::newRow("a short list in four parts") << 1000 << 4 << "random" << none << false << true;
+    QTest::newRow("a long list in eight parts") << 40000 << 8 << "random" << none << false << true;
+    QTest::newRow("a long list in two parts") << 9000 << 2 << "random" << none << false << true;
+    QTest::newRow("one part") << 5000 << 1 << "random" << none << false << true;
+    QTest::newRow("empty parts among the others") << 10000 << 8 << "random" << QList<int>{0, 3, 7} << false << true;
+    QTest::newRow("every part empty but one") << 6000 << 8 << "random" << QList<int>{0, 1, 2, 4, 5, 6, 7} << false
+                                              << true;
+    // Each part's lines all come before the next part's: the cuts of the slices fall in
+    // one part at a time.
+    QTest::newRow("parts of ranges apart") << 40000 << 8 << "ascending" << none << false << true;
+    QTest::newRow("every line equal, over all the parts") << 20000 << 8 << "equal" << none << false << true;
+    QTest::newRow("lines in the list before the merge") << 20000 << 8 << "random" << none << true << true;
+    QTest::newRow("equal lines in the list before the merge") << 8000 << 4 << "equal" << none << true << true;
+    QTest::newRow("parts not sorted") << 20000 << 8 << "random" << none << false << false;
+    QTest::newRow("no line") << 0 << 8 << "random" << none << false << true;
+}
+
+void TestListSearch::mergeOfSortedParts()
+{
+    QFETCH(int, count);
+    QFETCH(int, parts);
+    QFETCH(QString, lines);
+    QFETCH(QList<int>, empty);
+    QFETCH(bool, before);
+    QFETCH(bool, sorted);
+    const QString alphabet = QStringLiteral("aAbB zZ_[~éÉ€ÿŒ");
+    const QStringList beginnings = {"", "Risotto ", "Risotto alla milanese  ", "menu del giorno n. "};
+    std::mt19937 random(23);
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        QString line = lines == QLatin1String("equal") ? QStringLiteral("Menu del giorno")
+                                                       : beginnings.at(int(random() % beginnings.size()));
+        const int length = lines == QLatin1String("equal") ? 0 : int(random() % 20);
+        for (int k = 0; k < length; ++k)
+            line += alphabet.at(int(random() % alphabet.size()));
+        texts << line;
+    }
+    if (lines == QLatin1String("ascending")) {
+        QStringList sorted;
+        for (qsizetype i : ListLine::order(texts))
+            sorted << texts.at(i);
+        texts = sorted;
+    }
+
+    // The lines are shared out in file order over the parts that get any.
+    QList<int> getting;
+    for (int p = 0; p < parts; ++p)
+        if (!empty.contains(p))
+            getting << p;
+    std::vector<ListSearch::Lines> partLines(static_cast<size_t>(parts));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray bytes = Cp1252::encode(texts.at(i));
+        const int p = getting.at(int(qint64(i) * getting.size() / count));
+        partLines[size_t(p)].append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
+    }
+    ListSearch::Lines merged;
+    if (before)
+        std::swap(merged, partLines.front()); // in file order
+    if (sorted)
+        for (ListSearch::Lines& part : partLines)
+            part.sort();
+    merged.merge(partLines);
+    QList<qint64> byRule;
+    QStringList textsByRule;
+    for (qsizetype i : ListLine::order(texts)) {
+        byRule << i + 1;
+        textsByRule << texts.at(i);
+    }
+    QCOMPARE(merged.positions(), byRule);
+    QCOMPARE(merged.texts(), textsByRule);
+    merged.sort(); // already in order: nothing moves
+    QCOMPARE(merged.positions(), byRule);
+}
+
 // A pass read in parts at once gives what one pass from the first record to the last
 // gives: the same lines, bytes, positions and order, before and after sorting, equal lines
 // in different parts kept in file order; after any lines already in the list.
@@ -450,6 +539,19 @@ void TestListSearch::partedPassEqualsOnePass()
     parted.sort();
     QCOMPARE(parted.texts(), onePass.texts());
     QCOMPARE(parted.positions(), onePass.positions());
+    // In list order, each part sorted as it is read and the parts merged, the lines
+    // already there among them.
+    ListSearch::Lines inOrder;
+    startLines(inOrder);
+    {
+        const ListSearch::Archive& a = menus ? ListSearch::menuArchive() : ListSearch::recipeArchive();
+        if (pass == Criteria)
+            ListSearch::criteriaSearch(m_path, a, partedCriteria(menus), inOrder, ListSearch::Order::List);
+        else
+            ListSearch::flaggedLines(m_path, a, inOrder, ListSearch::Order::List);
+    }
+    QCOMPARE(inOrder.texts(), onePass.texts());
+    QCOMPARE(inOrder.positions(), onePass.positions());
     // The text overloads give the same.
     const ListSearch::Archive& a = menus ? ListSearch::menuArchive() : ListSearch::recipeArchive();
     QStringList texts;
@@ -521,6 +623,19 @@ void TestListSearch::partedPassFailure()
     QCOMPARE(flagged.positions(), keptPositions);
     flagged.sort(); // as the window shows them
     QCOMPARE(flagged.size(), qsizetype(keptTexts.size()));
+
+    // In list order: the same lines, the part that failed sorted with the others.
+    ListSearch::Lines inOrder;
+    QVERIFY_THROWS_EXCEPTION(ArchiveError,
+                             ListSearch::flaggedLines(m_path, archive, inOrder, ListSearch::Order::List));
+    QStringList keptInOrder;
+    QList<qint64> keptPositionsInOrder;
+    for (qsizetype i : ListLine::order(keptTexts)) {
+        keptInOrder << keptTexts.at(i);
+        keptPositionsInOrder << keptPositions.at(i);
+    }
+    QCOMPARE(inOrder.texts(), keptInOrder);
+    QCOMPARE(inOrder.positions(), keptPositionsInOrder);
 
     QStringList texts;
     QList<qint64> positions;

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <time.h>
+
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -145,6 +147,35 @@ private slots:
                 QCOMPARE(r.load(), 1);
         }
         QVERIFY2(threads.size() <= 8, qPrintable(QString::number(threads.size())));
+    }
+
+    // The kept threads may watch for a next pass for a moment, but then sleep: a program
+    // left alone after a search uses no processor time, whether the last pass ended at once
+    // or one of its parts took long while the others had ended.
+    void threadsSleepAfterPasses_data()
+    {
+        QTest::addColumn<int>("lastPartMs"); // how long the last part of the pass takes
+        QTest::newRow("parts that end together") << 0;
+        QTest::newRow("a part that ends late") << 30;
+    }
+    void threadsSleepAfterPasses()
+    {
+        QFETCH(int, lastPartMs);
+        for (int pass = 0; pass < 5; ++pass)
+            PartedScan::read(8, [&](size_t p) {
+                if (p == 7)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(lastPartMs));
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto processorTime = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+        };
+        const qint64 before = processorTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const qint64 used = processorTime() - before;
+        QVERIFY2(used < 10000, qPrintable(QStringLiteral("%1 us of processor time while idle").arg(used)));
     }
 
     // Passes started at once from several threads, and passes started from within a part,
