@@ -155,6 +155,19 @@ void BM_CriteriaSearchAll(benchmark::State& state)
     setBytes(state);
 }
 
+// The same in the list's order, as the search window asks for it: each part of the archive
+// sorted by the thread that read it and the parts merged.
+void BM_CriteriaSearchAllInOrder(benchmark::State& state)
+{
+    const QString path = archive(state);
+    for (auto _ : state) {
+        ListSearch::Lines lines;
+        ListSearch::criteriaSearch(path, listArchive(int(state.range(1))), {}, lines, ListSearch::Order::List);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    setBytes(state);
+}
+
 void BM_FlaggedList(benchmark::State& state)
 {
     const QString path = archive(state);
@@ -166,7 +179,7 @@ void BM_FlaggedList(benchmark::State& state)
     setBytes(state);
 }
 
-// Every record's line put in the list's order, as the window does before showing them.
+// Every record's line, read in file order, put in the list's order.
 void BM_SortAll(benchmark::State& state)
 {
     ListSearch::Lines lines;
@@ -348,6 +361,7 @@ BENCHMARK(BM_SequentialRead)->Apply(archives);
 BENCHMARK(BM_ScanOnly)->Apply(archives);
 BENCHMARK(BM_CriteriaSearch)->Apply(archives);
 BENCHMARK(BM_CriteriaSearchAll)->Apply(archives);
+BENCHMARK(BM_CriteriaSearchAllInOrder)->Apply(archives);
 BENCHMARK(BM_FlaggedList)->Apply(archives);
 BENCHMARK(BM_SortAll)->Apply(archives);
 BENCHMARK(BM_SearchWindow)->Apply(archives);

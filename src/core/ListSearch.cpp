@@ -336,10 +336,14 @@ void Lines::merge(std::vector<Lines>& parts)
         return;
     }
 
-    // A line of a part as one number: the part in the high half, the line in the low one.
+    // A line of a part as one number: the part in the high half, the line's place in the
+    // part's order in the low one.
     // Numbers and lines then compare alike, equal lines by part and then by their order in
     // it, which is the order they arrived in.
-    const auto line = [&runs](quint64 ref) { return runs[ref >> 32]->bytes(quint32(ref)); };
+    const auto line = [&runs](quint64 ref) {
+        const Lines& run = *runs[ref >> 32];
+        return run.bytes(run.m_order[quint32(ref)]);
+    };
     const auto less = [&line](quint64 a, quint64 b) {
         const int c = compareRanked(line(a), line(b));
         return c != 0 ? c < 0 : a < b;
@@ -349,7 +353,8 @@ void Lines::merge(std::vector<Lines>& parts)
     // The merged list is cut in slices, each merged from its share of every part on a
     // thread of its own. The cuts are lines taken evenly from the parts: a slice holds the
     // lines from its cut up to the next, whichever parts they are in.
-    const size_t slices = lineCount >= kParallelMergeLines ? size_t(PartedScan::mostParts(true)) : 1;
+    const size_t slices =
+        lineCount >= kParallelMergeLines && !PartedScan::inPart() ? size_t(PartedScan::mostParts(true)) : 1;
     std::vector<quint64> samples;
     for (size_t r = 0; r < runs.size(); ++r)
         for (size_t j = 1; j < slices; ++j)
@@ -375,6 +380,22 @@ void Lines::merge(std::vector<Lines>& parts)
         }
     }
 
+    // The bytes of each part's lines before each of its lines, in its order: where a slice's
+    // lines go in the merged bytes.
+    std::vector<std::vector<quint32>> bytesBefore(n);
+    for (size_t r = 0; r < n; ++r) {
+        const Lines& run = *runs[r];
+        std::vector<quint32>& before = bytesBefore[r];
+        before.resize(run.m_order.size() + 1);
+        quint32 sum = 0;
+        for (size_t i = 0; i < run.m_order.size(); ++i) {
+            before[i] = sum;
+            const quint32 line = run.m_order[i];
+            sum += run.m_ends[line] - (line ? run.m_ends[line - 1] : 0);
+        }
+        before.back() = sum;
+    }
+
     m_bytes.resize(byteCount);
     m_ends.resize(lineCount);
     m_positions.resize(lineCount);
@@ -389,7 +410,7 @@ void Lines::merge(std::vector<Lines>& parts)
             const size_t from = bounds[s * n + r];
             const size_t to = bounds[(s + 1) * n + r];
             at += from;
-            byteAt += from ? runs[r]->m_ends[from - 1] : 0;
+            byteAt += bytesBefore[r][from];
             if (to == from)
                 continue;
             spans.emplace_back(refs.size(), refs.size() + (to - from));
@@ -422,7 +443,8 @@ void Lines::merge(std::vector<Lines>& parts)
             std::memcpy(m_bytes.data() + byteAt, bytes.data(), bytes.size());
             byteAt += bytes.size();
             m_ends[at] = quint32(byteAt);
-            m_positions[at] = runs[r >> 32]->m_positions[quint32(r)];
+            const Lines& run = *runs[r >> 32];
+            m_positions[at] = run.m_positions[run.m_order[quint32(r)]];
             m_order[at] = quint32(at);
             ++at;
         }
@@ -474,7 +496,7 @@ void Lines::sortAll()
     // A long list is sorted on several threads: its first chunks in parts, merged, then
     // its runs, each on whichever thread is free.
     const size_t count = m_ends.size();
-    const int threads = count >= kParallelSortLines ? PartedScan::mostParts() : 1;
+    const int threads = count >= kParallelSortLines && !PartedScan::inPart() ? PartedScan::mostParts() : 1;
 
     std::vector<SortEntry> entries(count);
     std::vector<size_t> bounds; // of the parts, each sorted on its own
@@ -492,11 +514,9 @@ void Lines::sortAll()
             std::inplace_merge(entries.begin() + qsizetype(bounds[p]), entries.begin() + qsizetype(bounds[p + width]),
                                entries.begin() + qsizetype(bounds[std::min(p + 2 * width, size_t(threads))]), byKey);
 
-    // The lines are laid out again in the order of the entries, which then name each line
-    // by its new place: in this first order, so that the sorting of each run below reads
-    // memory close together instead of all over the list, and in the list's order at the
-    // end, so that a list's lines are read in order, and merged (merge), from start to end.
-    const auto layOut = [this, &entries] {
+    // The lines are laid out again in this first order, so that the sorting of each run
+    // below reads memory close together instead of all over the list.
+    {
         std::string laidOut;
         laidOut.reserve(m_bytes.size());
         std::vector<quint32> ends(entries.size());
@@ -510,8 +530,7 @@ void Lines::sortAll()
         m_bytes.swap(laidOut);
         m_ends.swap(ends);
         m_positions.swap(positions);
-    };
-    layOut();
+    }
 
     if (threads == 1) {
         sortRuns(sortRun, entries.data(), entries.data() + entries.size(), 0);
@@ -525,9 +544,8 @@ void Lines::sortAll()
                 sortRun(sortRun, runs[r].first, runs[r].second, 8);
         });
     }
-    layOut();
     for (size_t i = 0; i < entries.size(); ++i)
-        m_order[i] = quint32(i);
+        m_order[i] = entries[i].line;
 }
 
 namespace {

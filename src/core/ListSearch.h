@@ -65,8 +65,7 @@ private:
     std::vector<quint32> m_ends; // of each line's bytes, in arrival order
     std::vector<qint64> m_positions; // in arrival order
     std::vector<quint32> m_order; // the arrival index of each line, in the current order
-    // The lines are in list order, and laid out in it: m_order is 0, 1, 2...
-    bool m_sorted = true;
+    bool m_sorted = true; // m_order is the list's order
 };
 
 // The order in which a pass gives its lines: file order, or the list's order, as sort()

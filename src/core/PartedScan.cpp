@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace PartedScan {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr qint64 kDiskPartBytes = qint64(8) << 20;
 constexpr qint64 kMemoryPartBytes = qint64(4) << 20;
 qint64 g_partBytes = 0; // 0: as above
+thread_local bool t_inPart = false;
 
 // The threads that read the parts, started when a pass first needs them and then kept,
 // waiting, for the next pass: starting a thread costs here about what reading a megabyte
@@ -156,6 +158,11 @@ private:
 
 } // namespace
 
+bool inPart()
+{
+    return t_inPart;
+}
+
 int mostParts(bool inMemory)
 {
     return qBound(1, int(std::thread::hardware_concurrency()), inMemory ? 8 : 4);
@@ -178,11 +185,13 @@ Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& rea
 {
     std::vector<std::exception_ptr> failures(parts);
     const auto readOne = [&readPart, &failures](std::size_t p) {
+        const bool outer = std::exchange(t_inPart, true);
         try {
             readPart(p);
         } catch (...) {
             failures[p] = std::current_exception();
         }
+        t_inPart = outer;
     };
     if (parts > 0 && !Workers::instance().run(parts, readOne)) {
         std::vector<std::thread> threads;

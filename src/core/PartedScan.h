@@ -48,6 +48,11 @@ struct Outcome {
 // long list's sort does), from any thread, one pass within another too.
 Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& readPart);
 
+// Whether the calling thread is running a part of a pass: work that would be split in
+// parts of its own (a sort) is then done on this thread, as the other parts already keep
+// the processors busy.
+bool inPart();
+
 // Tests make parts smaller, to read small archives in parts, the same from a disk or from
 // memory; 0 restores 8 and 4 MiB.
 void setPartBytes(qint64 bytes);

@@ -149,6 +149,26 @@ private slots:
         QVERIFY2(threads.size() <= 8, qPrintable(QString::number(threads.size())));
     }
 
+    // A part knows it is one, on the calling thread as on the others, within a pass inside
+    // a part too; outside the passes, and after them, no thread is in a part.
+    void inPart()
+    {
+        QVERIFY(!PartedScan::inPart());
+        std::vector<std::atomic<int>> inside(8);
+        std::atomic<int> nestedInside{0};
+        PartedScan::read(8, [&](size_t p) {
+            inside[p] = PartedScan::inPart() ? 1 : 0;
+            if (p == 5) {
+                PartedScan::read(2, [&](size_t) { nestedInside += PartedScan::inPart() ? 1 : 0; });
+                inside[p] += PartedScan::inPart() ? 1 : 0; // still in its part after the pass inside
+            }
+        });
+        for (size_t p = 0; p < inside.size(); ++p)
+            QCOMPARE(inside[p].load(), p == 5 ? 2 : 1);
+        QCOMPARE(nestedInside.load(), 2);
+        QVERIFY(!PartedScan::inPart());
+    }
+
     // The kept threads may watch for a next pass for a moment, but then sleep: a program
     // left alone after a search uses no processor time, whether the last pass ended at once
     // or one of its parts took long while the others had ended.
