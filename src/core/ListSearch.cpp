@@ -337,9 +337,8 @@ void Lines::merge(std::vector<Lines>& parts)
     }
 
     // A line of a part as one number: the part in the high half, the line's place in the
-    // part's order in the low one.
-    // Numbers and lines then compare alike, equal lines by part and then by their order in
-    // it, which is the order they arrived in.
+    // part's order in the low one. Equal lines then compare as their numbers do, by part
+    // and then by their place in it, which is the order they arrived in.
     const auto line = [&runs](quint64 ref) {
         const Lines& run = *runs[ref >> 32];
         return run.bytes(run.m_order[quint32(ref)]);
@@ -580,15 +579,14 @@ void collectLines(const QString& path, const Archive& archive, const Wanted& wan
         if (listOrder)
             out.sort();
     });
-    if (listOrder && !outcome.failure) {
+    // After a failure, the lines of the parts before it and those the failing part read
+    // are kept; in list order, merge() sorts that part first.
+    own.resize(std::min(own.size(), outcome.whole + 1 - ownFirst));
+    if (listOrder)
         lines.merge(own);
-    } else {
-        for (size_t p = ownFirst; p < parts.size() && p <= outcome.whole; ++p)
-            lines.append(own[p - ownFirst]);
-        // After a failure too: the lines kept, the part that failed among them, sorted.
-        if (listOrder)
-            lines.sort();
-    }
+    else
+        for (const Lines& part : own)
+            lines.append(part);
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     file.close();
