@@ -255,17 +255,19 @@ void BM_OpenFloor(benchmark::State& state, Kind kind)
         readAndWrite(archive(kind, count), -1);
 }
 
-// The export window opened on the archive: grid loaded and the window painted, then closed.
+// The export window opened on the archive as its opener opens it: made on the archive
+// window, grid loaded and the window painted, then closed.
 void BM_OpenWindow(benchmark::State& state, Kind kind)
 {
     const int count = int(state.range(0));
     Seams::setProgramFolder(programFolder(count));
+    QWidget opener;
     for (auto _ : state) {
         std::unique_ptr<ExportWindow> w;
         if (kind == Menus)
-            w.reset(new TfrmExpMenu);
+            w.reset(new TfrmExpMenu(&opener));
         else
-            w.reset(new TfrmExpRicette);
+            w.reset(new TfrmExpRicette(&opener));
         w->show();
         w->repaint();
         QApplication::processEvents();

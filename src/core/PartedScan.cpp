@@ -1,5 +1,6 @@
 #include "PartedScan.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -40,21 +41,45 @@ public:
             thread.join();
     }
 
+    struct Pass {
+        const std::function<void(std::size_t)>* run = nullptr;
+        std::size_t parts = 0;
+        std::atomic<std::size_t> next{0};
+        // Threads working on the pass: each joins under m_mutex while m_pass names the
+        // pass, and leaves under it, touching the pass no more once it has left.
+        std::atomic<int> inside{0};
+        bool shared = false; // offered to the kept threads
+    };
+
     // Runs readPart(p) for every part p: part 0 on the calling thread, each other one on
     // whichever of the calling thread and the kept threads comes for it first, so that no
     // part waits for a thread to wake, nor a pass for a thread that could not be started.
     // False, with nothing run, when the threads are busy with another pass.
     bool run(std::size_t parts, const std::function<void(std::size_t)>& readPart)
     {
-        const std::unique_lock busy(m_busy, std::try_to_lock);
-        if (!busy.owns_lock())
+        Pass pass;
+        pass.run = &readPart;
+        pass.parts = parts;
+        if (!begin(pass, 1))
             return false;
-        Pass pass{&readPart, parts};
-        pass.next = 1; // part 0 is the caller's
+        readPart(0);
+        finish(pass);
+        return true;
+    }
+
+    // Offers the parts from `own` on to the kept threads, which start on them at once; the
+    // first `own` parts wait for the calling thread. False, with nothing begun, when the
+    // threads are busy with another pass. A pass begun ends with finish().
+    bool begin(Pass& pass, std::size_t own)
+    {
+        if (m_busy.exchange(true, std::memory_order_acquire))
+            return false;
+        pass.next = own;
         std::size_t waking = 0;
-        if (parts > 1) {
+        if (pass.parts > own) {
             const std::lock_guard lock(m_mutex);
-            while (m_threads.size() < parts - 1 && m_threads.size() < kMostThreads) {
+            const std::size_t wanted = std::min(pass.parts - own, kMostThreads);
+            while (m_threads.size() < wanted) {
                 try {
                     m_threads.emplace_back([this] { work(); });
                 } catch (const std::system_error&) {
@@ -62,22 +87,40 @@ public:
                 }
             }
             m_pass = &pass;
+            pass.shared = true;
             ++m_generation;
-            waking = std::min(parts - 1, m_threads.size());
+            waking = std::min(wanted, m_threads.size());
         }
         for (std::size_t i = 0; i < waking; ++i)
             m_wake.notify_one();
-        readPart(0);
+        return true;
+    }
+
+    // Reads on the calling thread every part no thread has come for yet, then waits for
+    // the parts the kept threads are reading.
+    void finish(Pass& pass)
+    {
         take(pass);
-        if (parts > 1) {
-            // No thread joins the pass after this; those in it finish their parts.
-            std::unique_lock lock(m_mutex);
-            m_pass = nullptr;
-            m_done.wait(lock, [&pass] { return pass.inside == 0; });
+        if (pass.shared) {
+            {
+                // No thread joins the pass after this; those in it finish their parts.
+                const std::lock_guard lock(m_mutex);
+                m_pass = nullptr;
+            }
+            // The other parts end about when this thread's did: watched for, their end is
+            // seen at once, where a sleeping thread would take longer to wake than the last
+            // of them takes to end.
+            const Clock::time_point start = Clock::now();
+            while (pass.inside.load(std::memory_order_acquire) != 0 && Clock::now() - start < kLongestWatch)
+                pause();
+            if (pass.inside.load(std::memory_order_acquire) != 0) {
+                std::unique_lock lock(m_mutex);
+                m_done.wait(lock, [&pass] { return pass.inside.load(std::memory_order_acquire) == 0; });
+            }
             m_endedAt.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
             m_ended.store(m_generation, std::memory_order_release);
         }
-        return true;
+        m_busy.store(false, std::memory_order_release);
     }
 
 private:
@@ -86,12 +129,14 @@ private:
     static constexpr std::chrono::microseconds kWatch{250}; // after the pass has ended
     static constexpr std::chrono::microseconds kLongestWatch{2000}; // after the thread's own part
 
-    struct Pass {
-        const std::function<void(std::size_t)>* run;
-        std::size_t parts;
-        std::atomic<std::size_t> next{0};
-        int inside = 0; // threads working on the pass, under m_mutex
-    };
+    static void pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
 
     static void take(Pass& pass)
     {
@@ -136,15 +181,11 @@ private:
             if (m_ended.load(std::memory_order_acquire) == seen
                 && now >= Clock::time_point(Clock::duration(m_endedAt.load(std::memory_order_relaxed))) + kWatch)
                 return;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#else
-            std::this_thread::yield();
-#endif
+            pause();
         }
     }
 
-    std::mutex m_busy;
+    std::atomic<bool> m_busy{false}; // a pass is between begin() and finish()
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
@@ -168,11 +209,13 @@ int mostParts(bool inMemory)
     return qBound(1, int(std::thread::hardware_concurrency()), inMemory ? 8 : 4);
 }
 
-std::vector<Part> split(qint64 records, int recordSize, bool inMemory)
+std::vector<Part> split(qint64 records, int recordSize, bool inMemory, int shares)
 {
     // A smaller part is not worth a thread of its own.
-    const qint64 partBytes = g_partBytes ? g_partBytes : inMemory ? kMemoryPartBytes : kDiskPartBytes;
-    const int count = int(qBound<qint64>(1, records * recordSize / partBytes, qint64(mostParts(inMemory))));
+    const qint64 wholeBytes = g_partBytes ? g_partBytes : inMemory ? kMemoryPartBytes : kDiskPartBytes;
+    const qint64 partBytes = qMax<qint64>(1, wholeBytes / qMax(1, shares));
+    const qint64 most = qint64(mostParts(inMemory)) * qMax(1, shares);
+    const int count = int(qBound<qint64>(1, records * recordSize / partBytes, most));
     std::vector<Part> parts(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
         parts[std::size_t(p)].first = records * p / count;
@@ -181,43 +224,101 @@ std::vector<Part> split(qint64 records, int recordSize, bool inMemory)
     return parts;
 }
 
+namespace {
+
+// Runs part p, keeping what it throws as the part's failure.
+void readOne(const std::function<void(std::size_t)>& readPart, std::vector<std::exception_ptr>& failures,
+             std::size_t p)
+{
+    const bool outer = std::exchange(t_inPart, true);
+    try {
+        readPart(p);
+    } catch (...) {
+        failures[p] = std::current_exception();
+    }
+    t_inPart = outer;
+}
+
+// Every part at once, on the kept threads or, where those are busy, on threads of the
+// pass's own.
+void readAll(std::size_t parts, const std::function<void(std::size_t)>& readOne)
+{
+    if (parts == 0 || Workers::instance().run(parts, readOne))
+        return;
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    std::vector<std::size_t> here; // read on this thread
+    here.reserve(parts);
+    here.push_back(0);
+    for (std::size_t p = 1; p < parts; ++p) {
+        try {
+            threads.emplace_back(readOne, p);
+        } catch (const std::system_error&) {
+            here.push_back(p); // no thread to be had: this one reads it as well
+        }
+    }
+    for (std::size_t p : here)
+        readOne(p);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+Outcome outcomeOf(const std::vector<std::exception_ptr>& failures)
+{
+    Outcome outcome;
+    while (outcome.whole < failures.size() && !failures[outcome.whole])
+        ++outcome.whole;
+    if (outcome.whole < failures.size())
+        outcome.failure = failures[outcome.whole];
+    return outcome;
+}
+
+} // namespace
+
 Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& readPart)
 {
     std::vector<std::exception_ptr> failures(parts);
-    const auto readOne = [&readPart, &failures](std::size_t p) {
-        const bool outer = std::exchange(t_inPart, true);
-        try {
-            readPart(p);
-        } catch (...) {
-            failures[p] = std::current_exception();
-        }
-        t_inPart = outer;
-    };
-    if (parts > 0 && !Workers::instance().run(parts, readOne)) {
-        std::vector<std::thread> threads;
-        threads.reserve(parts);
-        std::vector<std::size_t> here; // read on this thread
-        here.reserve(parts);
-        here.push_back(0);
-        for (std::size_t p = 1; p < parts; ++p) {
-            try {
-                threads.emplace_back(readOne, p);
-            } catch (const std::system_error&) {
-                here.push_back(p); // no thread to be had: this one reads it as well
-            }
-        }
-        for (std::size_t p : here)
-            readOne(p);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
+    readAll(parts, [&readPart, &failures](std::size_t p) { readOne(readPart, failures, p); });
+    return outcomeOf(failures);
+}
 
-    Outcome outcome;
-    while (outcome.whole < parts && !failures[outcome.whole])
-        ++outcome.whole;
-    if (outcome.whole < parts)
-        outcome.failure = failures[outcome.whole];
-    return outcome;
+struct Background::State {
+    std::function<void(std::size_t)> readPart;
+    std::vector<std::exception_ptr> failures;
+    std::function<void(std::size_t)> readOne;
+    Workers::Pass pass;
+    bool begun = false; // on the kept threads
+    bool ended = false;
+};
+
+Background::Background(std::size_t parts, std::function<void(std::size_t part)> readPart)
+    : m_state(std::make_unique<State>())
+{
+    State& s = *m_state;
+    s.readPart = std::move(readPart);
+    s.failures.resize(parts);
+    s.readOne = [&s](std::size_t p) { PartedScan::readOne(s.readPart, s.failures, p); };
+    s.pass.run = &s.readOne;
+    s.pass.parts = parts;
+    s.begun = parts > 0 && Workers::instance().begin(s.pass, 0);
+}
+
+Background::~Background()
+{
+    end();
+}
+
+Outcome Background::end()
+{
+    State& s = *m_state;
+    if (!s.ended) {
+        s.ended = true;
+        if (s.begun)
+            Workers::instance().finish(s.pass);
+        else // the kept threads were busy when the pass began
+            readAll(s.pass.parts, s.readOne);
+    }
+    return outcomeOf(s.failures);
 }
 
 void setPartBytes(qint64 bytes)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // A pass over a large archive read in parts at once, each part on a thread of its own: the
@@ -28,8 +29,13 @@ int mostParts(bool inMemory = false);
 // The parts in which `records` records of `recordSize` bytes are read: one after the other
 // in file order, as many as there are processors up to mostParts(inMemory), none smaller
 // than 8 MiB (4 MiB in memory), so that a small archive is one part read on the calling
-// thread. Always one part at least.
-std::vector<Part> split(qint64 records, int recordSize, bool inMemory = false);
+// thread. Always one part at least. With `shares` above 1, each of those parts is cut in
+// that many, none smaller than the size above divided by `shares`: a thread that comes to
+// the pass late (one woken last, or a caller that joins a Background pass when it ends)
+// then leaves its share to those already reading, where a whole part would keep the pass
+// waiting for it. Meant for parts read each into a place of its own: parts whose results
+// are joined afterwards (a list merged in order) cost more to join the more there are.
+std::vector<Part> split(qint64 records, int recordSize, bool inMemory = false, int shares = 1);
 
 // How the parts ended. The first `whole` parts were read without a failure; when that is
 // fewer than all, `failure` is what part `whole` threw, the first failure in file order.
@@ -47,6 +53,26 @@ struct Outcome {
 // thrown by readPart is that part's failure. Any work split in parts may run through it (a
 // long list's sort does), from any thread, one pass within another too.
 Outcome read(std::size_t parts, const std::function<void(std::size_t part)>& readPart);
+
+// A pass begun in the background: its parts are read on the threads kept for the passes
+// while the calling thread goes on with other work. end() then reads on the calling thread
+// every part no thread has come for yet, and returns once every part has ended, with what
+// read() would return. Where the kept threads are busy when the pass begins, nothing is
+// read before end(), which then runs the pass as read() does. The destructor ends a pass
+// not yet ended; readPart may be called until then.
+class Background {
+public:
+    Background(std::size_t parts, std::function<void(std::size_t part)> readPart);
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    Outcome end();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Whether the calling thread is running a part of a pass: work that would be split in
 // parts of its own (a sort) is then done on this thread, as the other parts already keep

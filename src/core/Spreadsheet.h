@@ -1,10 +1,15 @@
 #pragma once
+#include "PartedScan.h"
+#include "RecordFile.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,6 +114,35 @@ private:
 // ArchiveError when the archive cannot be opened or read; the rows before the failure in
 // file order keep their texts, the rest stay empty.
 void load(const QString& path, Grid& grid);
+
+// The same load into a grid of its own, begun at once and ended by finish(): the archive is
+// opened and locked on the calling thread, then its parts are read on the threads kept for
+// the passes (PartedScan::Background) while the calling thread goes on with other work. A
+// failure waits for finish(). Ended by the destructor when never finished; the archive is
+// locked until then.
+class Loading {
+public:
+    Loading(const QString& path, const Sheet& sheet);
+    ~Loading();
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+    const QString& path() const { return m_path; }
+    // Waits for the read to end and moves the grid, as load() leaves it, into `grid`, which
+    // must be of the same sheet; then throws as load() does. Once only.
+    void finish(Grid& grid);
+
+private:
+    QString m_path;
+    Grid m_grid;
+    std::optional<RecordFile> m_file;
+    std::vector<PartedScan::Part> m_parts;
+    std::vector<int> m_filled; // the rows each part filled
+    std::exception_ptr m_failure;
+    bool m_finished = false;
+    // Last, so that it ends, and its parts stop touching the rest, first.
+    std::optional<PartedScan::Background> m_pass;
+};
 
 // The whole export file for the grid as it stands.
 QByteArray document(const Grid& grid);

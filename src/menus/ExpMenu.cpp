@@ -3,11 +3,11 @@
 
 TfrmExpMenu* frmExpMenu = nullptr;
 
-TfrmExpMenu::TfrmExpMenu(QWidget* parent) : ExportWindow(parent), ui(std::make_unique<Ui::TfrmExpMenu>())
+TfrmExpMenu::TfrmExpMenu(QWidget* parent)
+    : ExportWindow(parent, Spreadsheet::menuSheet()), ui(std::make_unique<Ui::TfrmExpMenu>())
 {
     ui->setupUi(this);
-    setUpExport(Controls::of(*ui), {&Spreadsheet::menuSheet(),
-                                    QStringLiteral("Esportazione archivio menu in Microsoft Excel."), helpText()});
+    setUpExport(Controls::of(*ui), {QStringLiteral("Esportazione archivio menu in Microsoft Excel."), helpText()});
 }
 
 TfrmExpMenu::~TfrmExpMenu() = default;

@@ -3,11 +3,11 @@
 
 TfrmExpRicette* frmExpRicette = nullptr;
 
-TfrmExpRicette::TfrmExpRicette(QWidget* parent) : ExportWindow(parent), ui(std::make_unique<Ui::TfrmExpRicette>())
+TfrmExpRicette::TfrmExpRicette(QWidget* parent)
+    : ExportWindow(parent, Spreadsheet::recipeSheet()), ui(std::make_unique<Ui::TfrmExpRicette>())
 {
     ui->setupUi(this);
-    setUpExport(Controls::of(*ui), {&Spreadsheet::recipeSheet(),
-                                    QStringLiteral("Esportazione archivio ricette in Microsoft Excel."), helpText()});
+    setUpExport(Controls::of(*ui), {QStringLiteral("Esportazione archivio ricette in Microsoft Excel."), helpText()});
 }
 
 TfrmExpRicette::~TfrmExpRicette() = default;

@@ -143,7 +143,11 @@ void SheetView::commitOpenEditor()
     }
 }
 
-ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent) {}
+ExportWindow::ExportWindow(QWidget* parent, const Spreadsheet::Sheet& sheet) : QDialog(parent), m_sheet(sheet)
+{
+    if (parent)
+        m_early = std::make_unique<Spreadsheet::Loading>(archivePath(), m_sheet);
+}
 
 ExportWindow::~ExportWindow() = default;
 
@@ -160,7 +164,7 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
     m_c.shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     m_c.shpInfo->setStyleSheet(Look::rectangleStyle(kSlateBlue));
 
-    m_model = new SpreadsheetModel(*m_d.sheet, this);
+    m_model = new SpreadsheetModel(m_sheet, this);
     SheetView* grid = m_c.grdRecords;
     // Fixed before the model comes, so that the header is never measured (SheetHeader).
     grid->horizontalHeader()->setFixedHeight(kRowHeight);
@@ -180,8 +184,8 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < m_d.sheet->columns.size(); ++c)
-        grid->setColumnWidth(c, m_d.sheet->columns.at(c).gridWidth);
+    for (int c = 0; c < m_sheet.columns.size(); ++c)
+        grid->setColumnWidth(c, m_sheet.columns.at(c).gridWidth);
 
     for (PictureButton* b : {m_c.cmdEsporta, m_c.cmdGuida, m_c.cmdEsci})
         b->setAlignment(Qt::AlignCenter);
@@ -219,7 +223,12 @@ QString ExportWindow::helpText(const QString& firstParagraph)
 
 QString ExportWindow::exportPath() const
 {
-    return Seams::programFolder() + m_d.sheet->exportFileName;
+    return Seams::programFolder() + m_sheet.exportFileName;
+}
+
+QString ExportWindow::archivePath() const
+{
+    return Seams::programFolder() + m_sheet.archiveFileName;
 }
 
 void ExportWindow::showEvent(QShowEvent* event)
@@ -237,8 +246,15 @@ void ExportWindow::FormShow()
     if (m_loaded)
         return;
     m_loaded = true;
+    const QString path = archivePath();
+    std::unique_ptr<Spreadsheet::Loading> early = std::move(m_early);
+    if (early && early->path() != path)
+        early.reset(); // the program folder has changed since: read from where it is now
     try {
-        m_model->load(Seams::programFolder() + m_d.sheet->archiveFileName);
+        if (early)
+            m_model->load(*early);
+        else
+            m_model->load(path);
     } catch (...) {
         // The rows read before the failure stay; an export now would miss the others, so
         // the user is told. The grid is loaded before the window first appears, so the box

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <memory>
+
 class QLabel;
 class PictureButton;
 class SpreadsheetModel;
@@ -69,9 +71,8 @@ public:
         }
     };
 
-    // What differs from one export window to the other.
+    // What else differs from one export window to the other.
     struct Data {
-        const Spreadsheet::Sheet* sheet = nullptr;
         QString helpTitle;
         QString helpText;
     };
@@ -88,7 +89,10 @@ public slots:
     void cmdEsciClick();
 
 protected:
-    explicit ExportWindow(QWidget* parent);
+    // A window made by an opener is shown as soon as it is made, so its archive is read
+    // while the window is built (Spreadsheet::Loading); the start-up instance, made with
+    // no opener, is never shown and reads nothing.
+    ExportWindow(QWidget* parent, const Spreadsheet::Sheet& sheet);
     // The help text of an export window: its own first paragraph, then what both windows
     // say about the export command and the file it makes.
     static QString helpText(const QString& firstParagraph);
@@ -98,8 +102,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString archivePath() const;
+
+    const Spreadsheet::Sheet& m_sheet;
     Controls m_c;
     Data m_d;
+    std::unique_ptr<Spreadsheet::Loading> m_early; // begun when the window was made
     SpreadsheetModel* m_model = nullptr;
     bool m_loaded = false;
 };

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <unistd.h>
 
@@ -513,22 +514,28 @@ private slots:
 
     // A large archive is read in parts at once: every row holds its own record, whichever
     // part read it, and after a failure only the rows before it in file order count, even
-    // where a later part was read whole.
+    // where a later part was read whole. The same when the load is begun and its parts are
+    // read while the caller does something else, and finished only afterwards.
     void largeArchive_data()
     {
         QTest::addColumn<int>("failing"); // the 0-based record whose read fails; -1: none
-        QTest::newRow("read whole") << -1;
-        QTest::newRow("fails at the start") << 0;
-        QTest::newRow("fails in the first part") << 1234;
-        QTest::newRow("fails at a part's first record") << 4000;
-        QTest::newRow("fails at the last record") << 7999;
+        QTest::addColumn<bool>("begunEarly");
+        for (const bool early : {false, true}) {
+            const char* how = early ? "begun early" : "loaded";
+            QTest::addRow("%s, read whole", how) << -1 << early;
+            QTest::addRow("%s, fails at the start", how) << 0 << early;
+            QTest::addRow("%s, fails in the first part", how) << 1234 << early;
+            QTest::addRow("%s, fails at a part's first record", how) << 4000 << early;
+            QTest::addRow("%s, fails at the last record", how) << 7999 << early;
+        }
     }
 
     void largeArchive()
     {
         QFETCH(int, failing);
+        QFETCH(bool, begunEarly);
         using namespace MenuRecord;
-        const int records = 8000; // 38 MB, read in as many parts as there are processors, up to 4
+        const int records = 8000; // 38 MB, read in many parts at once
         QByteArray archiveBytes;
         archiveBytes.reserve(qsizetype(records) * kSize);
         for (int i = 0; i < records; ++i) {
@@ -551,13 +558,22 @@ private slots:
         QVERIFY(writeFile(archive, archiveBytes));
         archiveBytes.clear();
         Spreadsheet::Grid grid(Spreadsheet::menuSheet());
+        const auto load = [&] {
+            if (!begunEarly) {
+                Spreadsheet::load(archive, grid);
+                return;
+            }
+            Spreadsheet::Loading loading(archive, Spreadsheet::menuSheet());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the window is built meanwhile
+            loading.finish(grid);
+        };
         if (failing < 0) {
-            Spreadsheet::load(archive, grid);
+            load();
         } else {
             s_failingByte = qint64(failing) * kSize + kSize / 2;
             RecordFile::setReadFunction(readFailingAtByte);
             const auto restore = qScopeGuard([] { RecordFile::setReadFunction(nullptr); });
-            QVERIFY_THROWS_EXCEPTION(ArchiveError, Spreadsheet::load(archive, grid));
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, load());
         }
 
         QCOMPARE(grid.rowCount(), records);

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -46,15 +47,16 @@ struct Window {
     ExportWindow::Controls c;
     const Spreadsheet::Sheet* sheet;
 
-    explicit Window(const QString& kind)
+    // Made as its opener makes it when `opener` is given, as at start-up otherwise.
+    explicit Window(const QString& kind, QWidget* opener = nullptr)
     {
         if (kind == QLatin1String("menus")) {
-            auto* w = new TfrmExpMenu;
+            auto* w = new TfrmExpMenu(opener);
             c = ExportWindow::Controls::of(*w->ui);
             window.reset(w);
             sheet = &Spreadsheet::menuSheet();
         } else {
-            auto* w = new TfrmExpRicette;
+            auto* w = new TfrmExpRicette(opener);
             c = ExportWindow::Controls::of(*w->ui);
             window.reset(w);
             sheet = &Spreadsheet::recipeSheet();
@@ -306,15 +308,20 @@ private slots:
         QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden).size(), 2); // nothing left beside
     }
 
-    // An archive that cannot be opened or read is reported; the rows read stay.
+    // An archive that cannot be opened or read is reported; the rows read stay. The same
+    // for a window made by its opener, which reads the archive while it is built.
     void unreadableArchive_data()
     {
         addKinds();
         QTest::addColumn<bool>("folderInTheWay");
         QTest::addColumn<int>("goodReads");
-        for (const char* kind : {"recipes", "menus"}) {
-            QTest::addRow("%s, cannot be opened", kind) << kind << true << 0;
-            QTest::addRow("%s, read fails half way", kind) << kind << false << 1;
+        QTest::addColumn<bool>("byOpener");
+        for (const bool byOpener : {false, true}) {
+            for (const char* kind : {"recipes", "menus"}) {
+                const char* how = byOpener ? ", made by its opener" : "";
+                QTest::addRow("%s, cannot be opened%s", kind, how) << kind << true << 0 << byOpener;
+                QTest::addRow("%s, read fails half way%s", kind, how) << kind << false << 1 << byOpener;
+            }
         }
     }
     void unreadableArchive()
@@ -322,14 +329,22 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, folderInTheWay);
         QFETCH(int, goodReads);
+        QFETCH(bool, byOpener);
         SeamsFixture fx;
-        Window w(kind);
-        const QString archive = fx.path(w.sheet->archiveFileName);
+        const Spreadsheet::Sheet& sheet =
+            kind == QLatin1String("menus") ? Spreadsheet::menuSheet() : Spreadsheet::recipeSheet();
+        const QString archive = fx.path(sheet.archiveFileName);
         const int records = 60; // more than one block of reads
         if (folderInTheWay)
             QVERIFY(QDir().mkpath(archive));
         else
             QVERIFY(writeFile(archive, archiveOf(kind, records)));
+        QWidget opener;
+        std::optional<ReadsFailAfter> early;
+        if (byOpener)
+            early.emplace(goodReads);
+        Window w(kind, byOpener ? &opener : nullptr);
+        QVERIFY(fx.prompter.records.isEmpty()); // nothing said while the window is built
 
         // The box stands over the export window, already on the screen with the rows read.
         bool windowShownUnderBox = false;
@@ -339,8 +354,11 @@ private slots:
             rowsUnderBox = w.model().grid().filledRows();
         };
         {
-            ReadsFailAfter trouble(goodReads);
+            std::optional<ReadsFailAfter> trouble;
+            if (!byOpener)
+                trouble.emplace(goodReads);
             w.window->show();
+            early.reset();
         }
 
         QTRY_COMPARE(fx.prompter.texts(), QStringList{ListSearch::archiveAccessError()});
@@ -357,6 +375,53 @@ private slots:
         QVERIFY(read > 0 && read < records);
         QCOMPARE(m.data(m.index(read - 1, 1)).toString(), QStringLiteral("Scheda %1").arg(read));
         QCOMPARE(m.data(m.index(read, 1)).toString(), QString());
+    }
+
+    // A window made by its opener reads the archive while it is built and shows the rows
+    // of the archive in the program folder as it is when the window shows; one deleted
+    // unseen leaves the archive free for the next action and says nothing.
+    void readWhileBuilt_data()
+    {
+        addKinds();
+        QTest::addColumn<QString>("then");
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s, shown", kind) << kind << "shown";
+            QTest::addRow("%s, program folder moved before it shows", kind) << kind << "moved";
+            QTest::addRow("%s, deleted unseen", kind) << kind << "deleted";
+        }
+    }
+    void readWhileBuilt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, then);
+        SeamsFixture fx;
+        QTemporaryDir elsewhere;
+        const Spreadsheet::Sheet& sheet =
+            kind == QLatin1String("menus") ? Spreadsheet::menuSheet() : Spreadsheet::recipeSheet();
+        QVERIFY(writeFile(fx.path(sheet.archiveFileName), archiveOf(kind, 60)));
+        QVERIFY(writeFile(elsewhere.filePath(sheet.archiveFileName), archiveOf(kind, 7)));
+        QWidget opener;
+        auto w = std::make_unique<Window>(kind, &opener);
+        if (then == QLatin1String("deleted")) {
+            w.reset();
+            RecordFile::setLockTimeout(0);
+            const auto restore = qScopeGuard([] { RecordFile::setLockTimeout(10000); });
+            RecordFile file(fx.path(sheet.archiveFileName), sheet.recordSize); // throws if still locked
+            QCOMPARE(file.count(), 60);
+            QVERIFY(fx.prompter.records.isEmpty());
+            return;
+        }
+        if (then == QLatin1String("moved"))
+            Seams::setProgramFolder(elsewhere.path() + QLatin1Char('/'));
+        w->window->show();
+        const int rows = then == QLatin1String("moved") ? 7 : 60;
+        const SpreadsheetModel& m = w->model();
+        QCOMPARE(m.rowCount(), rows);
+        QCOMPARE(m.grid().filledRows(), rows);
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("Scheda 1"));
+        QCOMPARE(m.data(m.index(rows - 1, 0)).toString(), QString::number(rows));
+        QCOMPARE(m.data(m.index(rows - 1, 1)).toString(), QStringLiteral("Scheda %1").arg(rows));
+        QVERIFY(fx.prompter.records.isEmpty());
     }
 
     // Esc leaves the window open; Esci closes it.
