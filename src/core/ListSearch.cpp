@@ -549,10 +549,11 @@ void Lines::sortAll()
 
 namespace {
 
-// Appends the line of every record that `wanted` accepts, in file order, with its position.
-// A large archive is read in parts at once, each part into lines of its own, which are put
-// after the first part's in file order. After a failed read `lines` holds the lines of
-// the records before the failure in file order, and the failure is thrown.
+// Appends the line of every record that `wanted` accepts, with its position, in `order`.
+// A large archive is read in parts at once: in file order each part after the first into
+// lines of its own, put after the first part's; in list order every part into lines of
+// its own, merged with those already in `lines`. After a failed read `lines` holds the
+// lines of the records before the failure in file order, and the failure is thrown.
 template <typename Wanted>
 void collectLines(const QString& path, const Archive& archive, const Wanted& wanted, Lines& lines, Order order)
 {

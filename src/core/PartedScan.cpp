@@ -212,9 +212,10 @@ int mostParts(bool inMemory)
 std::vector<Part> split(qint64 records, int recordSize, bool inMemory, int shares)
 {
     // A smaller part is not worth a thread of its own.
+    const int cuts = qMax(1, shares);
     const qint64 wholeBytes = g_partBytes ? g_partBytes : inMemory ? kMemoryPartBytes : kDiskPartBytes;
-    const qint64 partBytes = qMax<qint64>(1, wholeBytes / qMax(1, shares));
-    const qint64 most = qint64(mostParts(inMemory)) * qMax(1, shares);
+    const qint64 partBytes = qMax<qint64>(1, wholeBytes / cuts);
+    const qint64 most = qint64(mostParts(inMemory)) * cuts;
     const int count = int(qBound<qint64>(1, records * recordSize / partBytes, most));
     std::vector<Part> parts(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {

@@ -70,7 +70,9 @@ private:
             return false;
         if (std::max(bar.width(), bar.height()) <= kPieceRows)
             return false;
-        const auto piece = [&bar](int top) { return QRect(0, top, bar.width(), std::min(kPieceRows, bar.height() - top)); };
+        const auto piece = [&bar](int top) {
+            return QRect(0, top, bar.width(), std::min(kPieceRows, bar.height() - top));
+        };
 
         // Each piece is the whole bar painted within the piece's bounds, on an image of the
         // whole bar's size: painted on an image of its own size, a shape that runs past the

@@ -9,10 +9,11 @@ class QScrollBar;
 // Qt's raster painting hands each fill of more than about 96 spans of pixels to its
 // thread pool in parts and waits until they are done. A scroll bar's long edges make such
 // fills: painted whole on a window, a list's two bars wake the pool dozens of times, and
-// waiting for those threads takes longer than painting all the rest of the list. Painted on an image within a clip of
-// one rectangle of at most 64 rows, and laid on the window 64 rows at a time, no fill is
-// handed over: a horizontal bar is then painted and laid in one piece, a vertical one in
-// pieces of 64 rows. At other scales than one, bars are painted whole.
+// waiting for those threads takes longer than painting all the rest of the list. Painted
+// on an image within a clip of one rectangle of at most 64 rows, and laid on the window
+// 64 rows at a time, no fill is handed over: a horizontal bar is then painted and laid in
+// one piece, a vertical one in pieces of 64 rows. At other scales than one, bars are
+// painted whole.
 namespace TiledScrollBars {
 
 // The bar is painted in pieces from now on, whenever that gives the same pixels.
