@@ -8,6 +8,7 @@
 #include "ui/Look.h"
 #include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
+#include "ui/KeptTextLayouts.h"
 #include "ui/TiledScrollBars.h"
 
 #include <QApplication>
@@ -102,6 +103,9 @@ void ListWindow::setUpList(const Controls& controls, Data data)
 
     if (m_c.lblTrovate)
         setLabelColour(m_c.lblTrovate, kDarkCyan);
+    // The lines above the list are painted again at every search.
+    for (QLabel* label : findChildren<QLabel*>())
+        KeptTextLayouts::apply(label);
 
     if (!hasCriteria())
         return;

@@ -8,10 +8,13 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <optional>
 
 namespace TiledScrollBars {
 namespace {
@@ -20,7 +23,11 @@ namespace {
 // of one rectangle is too small to be handed to the thread pool.
 constexpr int kPieceRows = 64;
 
+// Bars laid again as last painted, kept for the bars painted most recently.
+constexpr std::size_t kKeptLooks = 8;
+
 qint64 g_paintedInPieces = 0;
+qint64 g_laidAgain = 0;
 
 bool whole(qreal v)
 {
@@ -39,6 +46,79 @@ bool opaque(const QImage& image)
                 return false;
     }
     return true;
+}
+
+// Everything a bar's pixels are made from: the bar's style option, the widget the style
+// may look at, and what the painter hands on to the style. Two paintings with the same
+// look give the same pixels.
+struct Look {
+    const QWidget* widget = nullptr;
+    const QObject* styleObject = nullptr;
+    QRect rect;
+    QStyle::State state;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    qint64 palette = 0;
+    QPalette::ColorGroup colourGroup = QPalette::Active;
+    QFontMetrics fontMetrics{QFont()};
+    QStyle::SubControls subControls;
+    QStyle::SubControls activeSubControls;
+    Qt::Orientation orientation = Qt::Horizontal;
+    int minimum = 0;
+    int maximum = 0;
+    int sliderPosition = 0;
+    int sliderValue = 0;
+    int singleStep = 0;
+    int pageStep = 0;
+    bool upsideDown = false;
+    int dpiX = 0;
+    int dpiY = 0;
+    QPen pen;
+    QBrush brush;
+    QPointF brushOrigin;
+    QFont font;
+    QBrush background;
+    Qt::LayoutDirection painterDirection = Qt::LeftToRight;
+    QPainter::RenderHints renderHints;
+
+    bool operator==(const Look&) const = default;
+};
+
+// Null where the option is not a scroll bar's: such a bar is painted afresh each time.
+std::optional<Look> lookOf(const QStyleOptionComplex* option, const QPainter* painter, const QWidget* widget)
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!bar)
+        return std::nullopt;
+    Look look;
+    look.widget = widget;
+    look.styleObject = bar->styleObject;
+    look.rect = bar->rect;
+    look.state = bar->state;
+    look.direction = bar->direction;
+    // The key tells the palette's colours; the group it paints with is the option's own.
+    look.palette = bar->palette.cacheKey();
+    look.colourGroup = bar->palette.currentColorGroup();
+    look.fontMetrics = bar->fontMetrics;
+    look.subControls = bar->subControls;
+    look.activeSubControls = bar->activeSubControls;
+    look.orientation = bar->orientation;
+    look.minimum = bar->minimum;
+    look.maximum = bar->maximum;
+    look.sliderPosition = bar->sliderPosition;
+    look.sliderValue = bar->sliderValue;
+    look.singleStep = bar->singleStep;
+    look.pageStep = bar->pageStep;
+    look.upsideDown = bar->upsideDown;
+    look.dpiX = painter->device()->logicalDpiX();
+    look.dpiY = painter->device()->logicalDpiY();
+    look.pen = painter->pen();
+    look.brush = painter->brush();
+    look.brushOrigin = painter->brushOrigin();
+    look.font = painter->font();
+    look.background = painter->background();
+    look.painterDirection = painter->layoutDirection();
+    look.renderHints = painter->renderHints();
+    return look;
 }
 
 class TiledStyle : public QProxyStyle {
@@ -73,6 +153,27 @@ private:
         const auto piece = [&bar](int top) {
             return QRect(0, top, bar.width(), std::min(kPieceRows, bar.height() - top));
         };
+        // Laid in place piece by piece as well: on a window whose clip is more than one
+        // rectangle an image is laid as spans, one per line of its pixels.
+        const auto lay = [&](const QImage& all) {
+            for (int top = 0; top < bar.height(); top += kPieceRows) {
+                const QRect p = piece(top);
+                painter->drawImage(bar.topLeft() + p.topLeft(), all, p);
+            }
+        };
+
+        // A bar shown again as it was (a list filled anew, a window shown again) is laid
+        // from the pixels it was given last time.
+        const std::optional<Look> look = lookOf(option, painter, widget);
+        if (look) {
+            const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                           [&look](const Kept& k) { return k.look == *look; });
+            if (kept != m_kept.end()) {
+                lay(kept->image);
+                ++g_laidAgain;
+                return true;
+            }
+        }
 
         // Each piece is the whole bar painted within the piece's bounds, on an image of the
         // whole bar's size: painted on an image of its own size, a shape that runs past the
@@ -104,15 +205,21 @@ private:
         if (!opaque(all))
             return false;
 
-        // Laid in place piece by piece as well: on a window whose clip is more than one
-        // rectangle an image is laid as spans, one per line of its pixels.
-        for (int top = 0; top < bar.height(); top += kPieceRows) {
-            const QRect p = piece(top);
-            painter->drawImage(bar.topLeft() + p.topLeft(), all, p);
-        }
+        lay(all);
         ++g_paintedInPieces;
+        if (look) {
+            m_kept.push_front({*look, all});
+            if (m_kept.size() > kKeptLooks)
+                m_kept.pop_back();
+        }
         return true;
     }
+
+    struct Kept {
+        Look look;
+        QImage image;
+    };
+    mutable std::deque<Kept> m_kept; // the newest first
 };
 
 TiledStyle* tiledStyle()
@@ -132,6 +239,11 @@ void apply(QScrollBar* bar)
 qint64 paintedInPieces()
 {
     return g_paintedInPieces;
+}
+
+qint64 laidAgain()
+{
+    return g_laidAgain;
 }
 
 } // namespace TiledScrollBars

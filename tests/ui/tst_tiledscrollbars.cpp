@@ -111,6 +111,8 @@ private slots:
     void samePixelsInEveryState();
     void noWaitForTheThreadPool_data();
     void noWaitForTheThreadPool();
+    void paintedAgainOnlyWhenChanged_data();
+    void paintedAgainOnlyWhenChanged();
     void listWindowBars();
 };
 
@@ -224,8 +226,11 @@ void TestTiledScrollBars::noWaitForTheThreadPool()
     bar.initStyleOption(&option);
     option.subControls = QStyle::SC_All;
     // The style draws some parts once into pictures it keeps for the next time; that first
-    // drawing is its own affair, and happens once in a program's life.
-    painted(bar.style(), option, &bar, 1.0);
+    // drawing is its own affair, and happens once in a program's life. The bar is drawn
+    // with its slider elsewhere, so that it is painted again below.
+    QStyleOptionSlider elsewhere = option;
+    elsewhere.sliderPosition = elsewhere.sliderValue = 500;
+    painted(bar.style(), elsewhere, &bar, 1.0);
     // Made before the pool is busy: a fill of it may be handed over.
     QImage image = background(size, 1.0);
 
@@ -254,6 +259,144 @@ void TestTiledScrollBars::noWaitForTheThreadPool()
     QVERIFY2(elapsed < 1500, qPrintable(QStringLiteral("painting waited %1 ms").arg(elapsed)));
 }
 
+// A bar painted a second time is laid from its first painting only when nothing its look
+// is made from has changed; either way it shows what the style paints for it now.
+enum class Change { Nothing, Value, Dragged, Range, Length, MouseOver, Pressed, Disabled, WindowInactive, Colour, RightToLeft,
+                    OtherBar, PainterFont };
+Q_DECLARE_METATYPE(Change)
+
+void TestTiledScrollBars::paintedAgainOnlyWhenChanged_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("laidAgain");
+
+    for (const bool horizontal : {true, false}) {
+        const char* bar = horizontal ? "horizontal" : "vertical";
+        const auto row = [&](const char* name, Change change, bool again) {
+            QTest::addRow("%s, %s", bar, name) << change << horizontal << again;
+        };
+        row("nothing changed", Change::Nothing, true);
+        row("slider moved", Change::Value, false);
+        row("slider dragged, value not yet changed", Change::Dragged, false);
+        row("list longer", Change::Range, false);
+        row("bar longer", Change::Length, false);
+        row("mouse over the slider", Change::MouseOver, false);
+        row("arrow pressed", Change::Pressed, false);
+        row("disabled", Change::Disabled, false);
+        row("window no longer active", Change::WindowInactive, false);
+        row("another colour", Change::Colour, false);
+        row("right to left", Change::RightToLeft, false);
+        row("another bar with the same look", Change::OtherBar, false);
+        row("painter with another font", Change::PainterFont, false);
+    }
+}
+
+void TestTiledScrollBars::paintedAgainOnlyWhenChanged()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, horizontal);
+    QFETCH(bool, laidAgain);
+
+    const Qt::Orientation orientation = horizontal ? Qt::Horizontal : Qt::Vertical;
+    const QSize size = horizontal ? QSize(785, 14) : QSize(14, 313);
+    Bar first(orientation);
+    Bar other(orientation);
+    Bar plain(orientation);
+    for (Bar* bar : {&first, &other, &plain}) {
+        if (bar != &plain)
+            TiledScrollBars::apply(bar);
+        bar->setRange(0, 1000);
+        bar->setPageStep(40);
+        bar->setValue(300);
+        bar->resize(size);
+    }
+    const auto optionOf = [](Bar& bar) {
+        QStyleOptionSlider option;
+        bar.initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        return option;
+    };
+    painted(first.style(), optionOf(first), &first, 1.0);
+
+    Bar* again = &first;
+    QFont font;
+    switch (change) {
+    case Change::Nothing:
+        break;
+    case Change::Value:
+        first.setValue(301);
+        plain.setValue(301);
+        break;
+    case Change::Range:
+        first.setMaximum(1001);
+        plain.setMaximum(1001);
+        break;
+    case Change::Length:
+        first.resize(size + QSize(horizontal ? 1 : 0, horizontal ? 0 : 1));
+        plain.resize(first.size());
+        break;
+    case Change::RightToLeft:
+        first.setLayoutDirection(Qt::RightToLeft);
+        plain.setLayoutDirection(Qt::RightToLeft);
+        break;
+    case Change::OtherBar:
+        again = &other;
+        break;
+    case Change::PainterFont:
+        font.setPointSize(font.pointSize() + 7);
+        break;
+    default:
+        break;
+    }
+    QStyleOptionSlider option = optionOf(*again);
+    switch (change) {
+    case Change::Dragged:
+        option.sliderPosition = 600;
+        break;
+    case Change::MouseOver:
+        option.state |= QStyle::State_MouseOver;
+        option.activeSubControls = QStyle::SC_ScrollBarSlider;
+        break;
+    case Change::Pressed:
+        option.state |= QStyle::State_Sunken;
+        option.activeSubControls = QStyle::SC_ScrollBarAddLine;
+        break;
+    case Change::Disabled:
+        option.state &= ~QStyle::State_Enabled;
+        break;
+    case Change::WindowInactive:
+        option.palette.setCurrentColorGroup(QPalette::Inactive);
+        break;
+    case Change::Colour:
+        option.palette.setColor(QPalette::Button, QColor(0x80, 0x20, 0x20));
+        break;
+    default:
+        break;
+    }
+
+    const qint64 laidBefore = TiledScrollBars::laidAgain();
+    const qint64 paintedBefore = TiledScrollBars::paintedInPieces();
+    QImage second = background(option.rect.size(), 1.0);
+    {
+        QPainter p(&second);
+        if (change == Change::PainterFont)
+            p.setFont(font);
+        again->style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, again);
+    }
+    QCOMPARE(TiledScrollBars::laidAgain() - laidBefore, qint64(laidAgain ? 1 : 0));
+    QCOMPARE(TiledScrollBars::paintedInPieces() - paintedBefore, qint64(laidAgain ? 0 : 1));
+
+    QImage whole = background(option.rect.size(), 1.0);
+    {
+        QPainter p(&whole);
+        if (change == Change::PainterFont)
+            p.setFont(font);
+        plain.style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, &plain);
+    }
+    QCOMPARE(second, whole);
+}
+
 // The list windows' bars, under the windows' style sheets, paint in pieces as their own
 // paint events show them, and look as the style would paint them whole.
 void TestTiledScrollBars::listWindowBars()
@@ -268,13 +411,23 @@ void TestTiledScrollBars::listWindowBars()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QListView* list = w.ui->lstRecords;
     QCOMPARE(list->model()->rowCount(), 60);
-    list->verticalScrollBar()->setValue(20);
 
+    // Shown again as the window shows it anew, the list's bars are laid as last painted.
+    const auto tiled = [] { return TiledScrollBars::paintedInPieces() + TiledScrollBars::laidAgain(); };
+    const QImage firstLook = w.grab().toImage();
+    const qint64 laidBefore = TiledScrollBars::laidAgain();
+    w.FormClose();
+    w.FormShow();
+    QCOMPARE(list->model()->rowCount(), 60);
+    QCOMPARE(w.grab().toImage(), firstLook);
+    QCOMPARE(TiledScrollBars::laidAgain() - laidBefore, qint64(2));
+
+    list->verticalScrollBar()->setValue(20);
     for (QScrollBar* bar : {list->horizontalScrollBar(), list->verticalScrollBar()}) {
         QVERIFY(bar->isVisible());
-        const qint64 before = TiledScrollBars::paintedInPieces();
+        const qint64 before = tiled();
         const QImage pieces = bar->grab().toImage();
-        QCOMPARE(TiledScrollBars::paintedInPieces() - before, qint64(1));
+        QCOMPARE(tiled() - before, qint64(1));
         bar->setStyle(nullptr);
         const QImage whole = bar->grab().toImage();
         QCOMPARE(pieces, whole);
