@@ -103,9 +103,11 @@ void ListWindow::setUpList(const Controls& controls, Data data)
 
     if (m_c.lblTrovate)
         setLabelColour(m_c.lblTrovate, kDarkCyan);
-    // The lines above the list are painted again at every search.
+    // The lines above the list, and the buttons' names, are painted again at every search.
     for (QLabel* label : findChildren<QLabel*>())
         KeptTextLayouts::apply(label);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        KeptTextLayouts::apply(button);
 
     if (!hasCriteria())
         return;

@@ -9,6 +9,7 @@
 #include "ui/KeptTextLayouts.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -129,8 +130,8 @@ void TestKeptLayouts::samePixels()
     }
 }
 
-// Every label of the list windows, as the window paints it, against the same label
-// painted by the application's style.
+// Every label and button of the list windows, as the window paints it, against the same
+// one painted by the application's style.
 void TestKeptLayouts::listWindowLines_data()
 {
     QTest::addColumn<int>("window");
@@ -163,9 +164,17 @@ void TestKeptLayouts::listWindowLines()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 
     int lines = 0;
-    for (QLabel* label : w->findChildren<QLabel*>()) {
-        if (label->text().isEmpty())
-            continue;
+    QList<QWidget*> texts;
+    for (QLabel* label : w->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts.append(label);
+    int buttons = 0;
+    for (QPushButton* button : w->findChildren<QPushButton*>()) {
+        texts.append(button);
+        ++buttons;
+    }
+    QVERIFY(buttons >= 2);
+    for (QWidget* label : texts) {
         const QWidget* panel = label->parentWidget();
         const bool panelShown = panel->isVisible();
         label->parentWidget()->show(); // both panels of a search window
@@ -178,7 +187,7 @@ void TestKeptLayouts::listWindowLines()
         label->parentWidget()->setVisible(panelShown);
         QVERIFY2(kept == plain, qPrintable(label->objectName()));
     }
-    QVERIFY2(lines >= 3, qPrintable(QStringLiteral("%1 lines drawn from kept layouts").arg(lines)));
+    QVERIFY2(lines >= 3 + buttons, qPrintable(QStringLiteral("%1 lines drawn from kept layouts").arg(lines)));
 }
 
 QTEST_MAIN(TestKeptLayouts)
