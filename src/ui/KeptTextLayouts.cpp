@@ -8,13 +8,13 @@
 #include <QTextLayout>
 #include <QWidget>
 
-#include <deque>
+#include <list>
 #include <memory>
 
 namespace KeptTextLayouts {
 namespace {
 
-// Enough for every line of a window and its neighbours; the oldest goes first.
+// Enough for every line of a window and its neighbours; the longest undrawn goes first.
 constexpr std::size_t kKeptLayouts = 64;
 
 qint64 g_laidOut = 0;
@@ -115,8 +115,11 @@ private:
         const int dpiY = device->logicalDpiY();
         for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
             if (it->text == text && it->font == font && it->dpiX == dpiX && it->dpiY == dpiY) {
+                // Moved to the front: the lines a window shows at every paint stay, however
+                // many others (a count that changes with every search) come and go.
+                m_kept.splice(m_kept.begin(), m_kept, it);
                 kept = true;
-                return *it->layout;
+                return *m_kept.front().layout;
             }
         auto layout = std::make_unique<QTextLayout>(text, font, device);
         QTextOption option;
@@ -135,7 +138,7 @@ private:
         return *m_kept.front().layout;
     }
 
-    mutable std::deque<Kept> m_kept; // the newest first
+    mutable std::list<Kept> m_kept; // the most recently drawn first
 };
 
 KeptTextStyle* keptTextStyle()

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
+#include <list>
 #include <optional>
 
 namespace TiledScrollBars {
@@ -23,7 +23,7 @@ namespace {
 // of one rectangle is too small to be handed to the thread pool.
 constexpr int kPieceRows = 64;
 
-// Bars laid again as last painted, kept for the bars painted most recently.
+// Bars laid again as last painted, kept for the looks shown most recently.
 constexpr std::size_t kKeptLooks = 8;
 
 qint64 g_paintedInPieces = 0;
@@ -169,7 +169,10 @@ private:
             const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
                                            [&look](const Kept& k) { return k.look == *look; });
             if (kept != m_kept.end()) {
-                lay(kept->image);
+                // To the front: the look a list shows after every search stays kept while
+                // the looks of its scrolling come and go.
+                m_kept.splice(m_kept.begin(), m_kept, kept);
+                lay(m_kept.front().image);
                 ++g_laidAgain;
                 return true;
             }
@@ -219,7 +222,7 @@ private:
         Look look;
         QImage image;
     };
-    mutable std::deque<Kept> m_kept; // the newest first
+    mutable std::list<Kept> m_kept; // the most recently shown first
 };
 
 TiledStyle* tiledStyle()

@@ -62,6 +62,7 @@ private slots:
     void samePixels();
     void listWindowLines_data();
     void listWindowLines();
+    void oftenDrawnLineStays();
 };
 
 void TestKeptLayouts::samePixels_data()
@@ -188,6 +189,26 @@ void TestKeptLayouts::listWindowLines()
         QVERIFY2(kept == plain, qPrintable(label->objectName()));
     }
     QVERIFY2(lines >= 3 + buttons, qPrintable(QStringLiteral("%1 lines drawn from kept layouts").arg(lines)));
+}
+
+// A line painted again and again (one above a list) stays kept however many other lines
+// (the count of each search) come and go meanwhile.
+void TestKeptLayouts::oftenDrawnLineStays()
+{
+    QLabel often(QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."));
+    QLabel count;
+    for (QLabel* label : {&often, &count}) {
+        label->resize(600, 16);
+        KeptTextLayouts::apply(label);
+    }
+    often.grab();
+    const qint64 laidBefore = KeptTextLayouts::laidOut();
+    for (int i = 0; i < 200; ++i) {
+        count.setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(i));
+        count.grab();
+        often.grab();
+    }
+    QCOMPARE(KeptTextLayouts::laidOut() - laidBefore, qint64(200));
 }
 
 QTEST_MAIN(TestKeptLayouts)

@@ -113,6 +113,7 @@ private slots:
     void noWaitForTheThreadPool();
     void paintedAgainOnlyWhenChanged_data();
     void paintedAgainOnlyWhenChanged();
+    void oftenShownLookStays();
     void listWindowBars();
 };
 
@@ -395,6 +396,30 @@ void TestTiledScrollBars::paintedAgainOnlyWhenChanged()
         plain.style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, &plain);
     }
     QCOMPARE(second, whole);
+}
+
+// A look shown again and again (a list's bars back at its start after every search) stays
+// kept however many other looks (those of the scrolling between) come and go meanwhile.
+void TestTiledScrollBars::oftenShownLookStays()
+{
+    Bar bar(Qt::Vertical);
+    TiledScrollBars::apply(&bar);
+    bar.setRange(0, 1000);
+    bar.resize(14, 313);
+    const auto paintAt = [&bar](int value) {
+        bar.setValue(value);
+        QStyleOptionSlider option;
+        bar.initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        return painted(bar.style(), option, &bar, 1.0);
+    };
+    const QImage start = paintAt(0);
+    const qint64 laidBefore = TiledScrollBars::laidAgain();
+    for (int value = 1; value <= 40; ++value) {
+        paintAt(value * 20);
+        QCOMPARE(paintAt(0), start);
+    }
+    QCOMPARE(TiledScrollBars::laidAgain() - laidBefore, qint64(40));
 }
 
 // The list windows' bars, under the windows' style sheets, paint in pieces as their own
