@@ -48,12 +48,12 @@ bool opaque(const QImage& image)
     return true;
 }
 
-// Everything a bar's pixels are made from: the bar's style option, the widget the style
-// may look at, and what the painter hands on to the style. Two paintings with the same
-// look give the same pixels.
+// Everything a bar's pixels are made from: the bar's style option and what the painter
+// hands on to the style. Two paintings with the same look give the same pixels, whichever
+// bar they are of: the style paints a bar from its option alone (the bar itself would
+// matter only to bars that fade in and out, which this style's are not), so a window made
+// anew finds its bars' looks kept from the last one.
 struct Look {
-    const QWidget* widget = nullptr;
-    const QObject* styleObject = nullptr;
     QRect rect;
     QStyle::State state;
     Qt::LayoutDirection direction = Qt::LeftToRight;
@@ -84,14 +84,12 @@ struct Look {
 };
 
 // Null where the option is not a scroll bar's: such a bar is painted afresh each time.
-std::optional<Look> lookOf(const QStyleOptionComplex* option, const QPainter* painter, const QWidget* widget)
+std::optional<Look> lookOf(const QStyleOptionComplex* option, const QPainter* painter)
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (!bar)
         return std::nullopt;
     Look look;
-    look.widget = widget;
-    look.styleObject = bar->styleObject;
     look.rect = bar->rect;
     look.state = bar->state;
     look.direction = bar->direction;
@@ -164,7 +162,9 @@ private:
 
         // A bar shown again as it was (a list filled anew, a window shown again) is laid
         // from the pixels it was given last time.
-        const std::optional<Look> look = lookOf(option, painter, widget);
+        const std::optional<Look> look = styleHint(SH_ScrollBar_Transient, option, widget)
+            ? std::nullopt // a bar that fades looks as its fading has got to
+            : lookOf(option, painter);
         if (look) {
             const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
                                            [&look](const Kept& k) { return k.look == *look; });

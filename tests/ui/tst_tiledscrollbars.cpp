@@ -288,7 +288,7 @@ void TestTiledScrollBars::paintedAgainOnlyWhenChanged_data()
         row("window no longer active", Change::WindowInactive, false);
         row("another colour", Change::Colour, false);
         row("right to left", Change::RightToLeft, false);
-        row("another bar with the same look", Change::OtherBar, false);
+        row("another bar with the same look", Change::OtherBar, true);
         row("painter with another font", Change::PainterFont, false);
     }
 }
