@@ -56,6 +56,8 @@ public:
             QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     }
 
+    void forget() { m_kept.clear(); }
+
 private:
     struct Kept {
         QString text;
@@ -144,7 +146,13 @@ private:
 KeptTextStyle* keptTextStyle()
 {
     // Made once and kept for the life of the program: every widget given it refers to it.
-    static KeptTextStyle* const style = new KeptTextStyle;
+    // Its layouts hold on to fonts, which must go before the application does.
+    static KeptTextStyle* const style = [] {
+        auto* made = new KeptTextStyle;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [made] { made->forget(); });
+        return made;
+    }();
     return style;
 }
 
