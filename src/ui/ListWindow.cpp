@@ -5,10 +5,10 @@
 #include "core/Formats.h"
 #include "core/ListReport.h"
 #include "ui/Behaviours.h"
+#include "ui/KeptTextLayouts.h"
 #include "ui/Look.h"
 #include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
-#include "ui/KeptTextLayouts.h"
 #include "ui/TiledScrollBars.h"
 
 #include <QApplication>
