@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <dirent.h>
@@ -109,12 +110,40 @@ void syncFolder(const QByteArray& nativePath)
     }
 }
 
+// The file that `native` names: where it is a symbolic link, the file the link leads to,
+// link by link as the system follows them (a relative target is read from the link's own
+// folder), so that the new content goes to that file, in its folder, and the link stays.
+// A link to nothing leads to the file it names, which the write then makes. Anything else
+// that is not there yet, or that cannot be looked at, is left to the steps that follow.
+QByteArray namedFile(const QByteArray& native, const QString& path)
+{
+    constexpr int kMostLinks = 40; // as many as the system itself follows
+    QByteArray current = native;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            fail("cannot read the link", path, errno);
+        if (n == target.size())
+            fail("cannot read the link", path, ENAMETOOLONG);
+        target.truncate(n);
+        if (!target.startsWith('/'))
+            target.prepend(current.left(current.lastIndexOf('/') + 1));
+        current = target;
+    }
+    fail("cannot follow the link", path, ELOOP);
+}
+
 // The folder refuses new files: the file is rewritten where it is, but only after room
 // for all of the new content has been reserved, so that a full disk fails before the
 // first byte of the old content is touched.
 void rewriteInPlace(const QString& path, const QByteArray& native, const QByteArray& bytes, int createError)
 {
-    // A link would lead the rewrite out of the folder, to a file the user never chose.
+    // Any link was resolved when the write began: one that has appeared since would lead
+    // the rewrite to a file nobody looked at.
     Descriptor fd(::open(native.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) {
         if (errno == ELOOP)
@@ -209,15 +238,19 @@ void write(const QString& path, const QByteArray& bytes)
     writer.commit();
 }
 
-Writer::Writer(const QString& path) : m_path(path), m_native(QFile::encodeName(path))
+Writer::Writer(const QString& path) : m_path(path), m_native(namedFile(QFile::encodeName(path), path))
 {
     // Replacing needs only the folder's permission; a file its owner protected is refused
     // as opening it would be (root, whom modes do not bind, passes as it would there).
     if (::faccessat(AT_FDCWD, m_native.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         fail("may not write", path, errno);
 
+    // Only a regular file is replaced: a device, a pipe, a socket or a folder stays what it
+    // is, and nothing is made beside it.
     struct stat old {};
-    const bool replacing = ::stat(m_native.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::stat(m_native.constData(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        fail("cannot replace what is not a regular file:", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
 
     // A short name of our own: the file's name may already be as long as names can be.
     const qsizetype slash = m_native.lastIndexOf('/');
@@ -238,13 +271,10 @@ Writer::Writer(const QString& path) : m_path(path), m_native(QFile::encodeName(p
         return;
     }
     m_state = State::Beside;
-    // The new file takes the old one's permissions and, where allowed, its owner.
-    ::fchmod(m_fd, replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask()));
-    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        if (::fchown(m_fd, old.st_uid, old.st_gid) != 0) {
-            // only root may give a file away; otherwise the new file stays ours
-        }
-    }
+    m_replacing = replacing;
+    m_owner = old.st_uid;
+    m_group = old.st_gid;
+    m_mode = replacing ? mode_t(old.st_mode & 07777) : mode_t(0666 & ~currentUmask());
 }
 
 Writer::~Writer()
@@ -290,6 +320,9 @@ void Writer::commit()
     if (m_state != State::Beside)
         fail("cannot write", m_path, EBADF);
     try {
+        // Set once the content is written, since a write takes away the set-user and
+        // set-group bits.
+        keepOwnerAndMode();
         if (::fdatasync(m_fd) != 0)
             fail("cannot flush", m_path, errno);
         const int fd = m_fd;
@@ -304,6 +337,18 @@ void Writer::commit()
     }
     m_state = State::Done;
     syncFolder(m_native);
+}
+
+void Writer::keepOwnerAndMode()
+{
+    // The new file takes the old one's owner and group where this user may set them: root
+    // may set both, a member of the file's group its group, so that a file shared by a
+    // group stays shared. Otherwise it stays the writer's, as a file they made would be.
+    if (m_replacing && ::fchown(m_fd, m_owner, m_group) != 0 && ::fchown(m_fd, uid_t(-1), m_group) != 0) {
+    }
+    // Then its permissions, which a change of owner or group also takes the set-user and
+    // set-group bits from.
+    ::fchmod(m_fd, m_mode);
 }
 
 void removeStaleTemporaries(const QString& folder, qint64 minimumAgeSeconds)

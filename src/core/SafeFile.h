@@ -24,12 +24,15 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
 
 // Puts `bytes` at `path` so that a failure leaves the earlier file whole. The new content
 // is written beside the old file, flushed to the disk and then put in its place, keeping
-// the old file's permissions. Where the folder refuses new files but the file itself may
-// be written, the file is rewritten in place, but only once room for the whole new
-// content has been reserved; if a write fails even then, the old content is put back.
-// An existing file this user may not write (one its owner made read-only) is never
-// replaced, and in place a symbolic link is never followed. Every byte count is checked;
-// throws Error on failure.
+// the old file's permissions and, where this user may set them, its owner and group.
+// Where the folder refuses new files but the file itself may be written, the file is
+// rewritten in place, but only once room for the whole new content has been reserved; if
+// a write fails even then, the old content is put back. Only a regular file is replaced:
+// a device, a pipe, a socket or a folder at `path` is refused and left as it is. Where
+// `path` is a symbolic link, the file it names is written, in that file's folder, and the
+// link stays; a link that appears after that is never followed. An existing file this
+// user may not write (one its owner made read-only) is never replaced. Every byte count
+// is checked; throws Error on failure.
 void write(const QString& path, const QByteArray& bytes);
 
 // The same safe write for content made piece by piece: each piece goes to the disk as it
@@ -52,6 +55,7 @@ public:
 
 private:
     void discard();
+    void keepOwnerAndMode();
 
     enum class State { Beside, InPlace, Done };
     State m_state = State::Done;
@@ -62,6 +66,11 @@ private:
     qint64 m_written = 0;
     int m_createError = 0;
     QByteArray m_inPlace; // the content for the rewrite in place
+    // What the new file takes from the old one it replaces (only the mode for a new file).
+    bool m_replacing = false;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+    mode_t m_mode = 0;
 };
 
 // Temporaries are named with this prefix in the folder of the file they replace.

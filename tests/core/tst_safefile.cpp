@@ -11,11 +11,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <time.h>
+#include <unistd.h>
 
 class TestSafeFile : public QObject {
     Q_OBJECT
@@ -253,37 +260,269 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
-    // A link in the folder: the write puts a file in place of the link; in place, where
-    // the link would lead the rewrite out of the folder, it is refused. Its target is
-    // never written.
+    // A link in the folder: the new content goes to the file the link names, in that
+    // file's folder, and the link stays, however the link is written and whatever the
+    // folder allows. Nothing is left beside either file.
     void symbolicLink_data()
     {
         QTest::addColumn<bool>("refusesNewFiles");
-        QTest::newRow("open folder: the link is replaced") << false;
-        QTest::newRow("folder refuses new files: refused") << true;
+        QTest::addColumn<QString>("link"); // "absolute", "relative", "chain" or "to nothing"
+        for (bool refuses : {false, true}) {
+            const char* folder = refuses ? "folder refuses new files" : "open folder";
+            QTest::addRow("%s: link to a file in another folder", folder) << refuses << "absolute";
+            QTest::addRow("%s: relative link", folder) << refuses << "relative";
+            QTest::addRow("%s: link to a link", folder) << refuses << "chain";
+        }
+        QTest::newRow("open folder: link to nothing makes the file it names") << false << "to nothing";
     }
     void symbolicLink()
     {
         QFETCH(bool, refusesNewFiles);
-        QTemporaryDir outside;
-        const QString target = outside.filePath(QStringLiteral("altro.jpg"));
-        QVERIFY(writeFile(target, "not ours"));
-        const QString path = m_dir->filePath(QStringLiteral("3.jpg"));
-        QVERIFY(QFile::link(target, path));
+        QFETCH(QString, link);
+        const QString elsewhere = m_dir->filePath(QStringLiteral("altrove"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        const QString named = elsewhere + QStringLiteral("/altro.jpg");
+        if (link != QLatin1String("to nothing"))
+            QVERIFY(writeFile(named, "old"));
+        const QString folder = m_dir->filePath(QStringLiteral("foto"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/3.jpg");
+        if (link == QLatin1String("relative")) {
+            QCOMPARE(::symlink("../altrove/altro.jpg", QFile::encodeName(path).constData()), 0);
+        } else if (link == QLatin1String("chain")) {
+            QVERIFY(QFile::link(named, elsewhere + QStringLiteral("/tramite.jpg")));
+            QCOMPARE(::symlink("../altrove/tramite.jpg", QFile::encodeName(path).constData()), 0);
+        } else {
+            QVERIFY(QFile::link(named, path));
+        }
         {
             std::optional<NewFilesRefused> refused;
-            if (refusesNewFiles) {
+            if (refusesNewFiles)
                 refused.emplace();
-                QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(path, "new"));
+            SafeFile::write(path, "new");
+        }
+        QCOMPARE(readFile(named), QByteArray("new"));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(path), QByteArray("new"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"3.jpg"});
+        QStringList inElsewhere{"altro.jpg"};
+        if (link == QLatin1String("chain"))
+            inElsewhere << "tramite.jpg";
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden | QDir::System), inElsewhere);
+    }
+
+    // Where the folder refuses new files, the file is rewritten where it is, and only the
+    // one the write looked at: a link that takes its place before the rewrite is not
+    // followed, and neither the file it leads to nor anything else changes.
+    void inPlaceRewriteNeverFollowsALinkItDidNotResolve_data()
+    {
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("the file itself") << false;
+        QTest::newRow("the file a link names") << true;
+    }
+    void inPlaceRewriteNeverFollowsALinkItDidNotResolve()
+    {
+        QFETCH(bool, throughALink);
+        const QString chosen = m_dir->filePath(QStringLiteral("3.jpg"));
+        const QString named = throughALink ? m_dir->filePath(QStringLiteral("vero.jpg")) : chosen;
+        QVERIFY(writeFile(named, "old"));
+        if (throughALink)
+            QVERIFY(QFile::link(named, chosen));
+        const QString other = m_dir->filePath(QStringLiteral("altro.jpg"));
+        QVERIFY(writeFile(other, "not ours"));
+        s_swapped = QFile::encodeName(named);
+        s_swapTo = QFile::encodeName(other);
+        SafeFile::setCreateFunction(swapForALinkAndRefuse);
+        const auto restore = qScopeGuard([] { SafeFile::setCreateFunction(nullptr); });
+
+        QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(chosen, "new"));
+        QCOMPARE(readFile(other), QByteArray("not ours"));
+        QVERIFY(QFileInfo(named).isSymLink());
+    }
+
+    // Only a regular file is replaced: whatever else stands at the path, and whatever a
+    // link there leads to, is refused and stays as it was, with nothing made beside it.
+    void whatIsNotARegularFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("refusesNewFiles");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inPieces");
+        for (bool refuses : {false, true}) {
+            const char* folder = refuses ? "folder refuses new files" : "open folder";
+            for (const char* kind : {"fifo", "device", "socket", "folder", "link to a fifo"})
+                QTest::addRow("%s: %s", folder, kind) << refuses << kind << false;
+        }
+        QTest::newRow("open folder: fifo, written in pieces") << false << "fifo" << true;
+        QTest::newRow("open folder: device, written in pieces") << false << "device" << true;
+    }
+    void whatIsNotARegularFileIsRefused()
+    {
+        QFETCH(bool, refusesNewFiles);
+        QFETCH(QString, kind);
+        QFETCH(bool, inPieces);
+        const QString path = m_dir->filePath(QStringLiteral("Ricette.xls"));
+        const QByteArray native = QFile::encodeName(path);
+        QString node = path; // what stands where the link leads, or at the path itself
+        if (kind == QLatin1String("link to a fifo")) {
+            node = m_dir->filePath(QStringLiteral("tubo"));
+            QVERIFY(QFile::link(node, path));
+        }
+        const QByteArray nativeNode = QFile::encodeName(node);
+        mode_t type = 0;
+        if (kind == QLatin1String("device")) {
+            type = S_IFCHR;
+            if (::geteuid() == 0) {
+                // A device node of its own, like /dev/null, that a fault could harm safely.
+                QCOMPARE(::mknod(nativeNode.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
             } else {
-                SafeFile::write(path, "new");
+                // Without root no device can be made, and /dev cannot be written: a link to
+                // the real one shows the refusal without any risk to it.
+                QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+            }
+        } else if (kind == QLatin1String("socket")) {
+            type = S_IFSOCK;
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            const auto closing = qScopeGuard([fd] { ::close(fd); });
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(nativeNode.size()) < sizeof(address.sun_path));
+            std::memcpy(address.sun_path, nativeNode.constData(), size_t(nativeNode.size()));
+            QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        } else if (kind == QLatin1String("folder")) {
+            type = S_IFDIR;
+            QVERIFY(QDir().mkdir(node));
+        } else {
+            type = S_IFIFO;
+            QCOMPARE(::mkfifo(nativeNode.constData(), 0600), 0);
+        }
+        const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        struct stat was {};
+        QCOMPARE(::stat(native.constData(), &was), 0);
+
+        {
+            std::optional<NewFilesRefused> refused;
+            if (refusesNewFiles)
+                refused.emplace();
+            if (inPieces) {
+                QVERIFY_THROWS_EXCEPTION(SafeFile::Error, [&] {
+                    SafeFile::Writer writer(path);
+                    writer.append("new", 3);
+                    writer.commit();
+                }());
+            } else {
+                QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(path, "new"));
             }
         }
-        QCOMPARE(readFile(target), QByteArray("not ours"));
-        QCOMPARE(QFileInfo(path).isSymLink(), refusesNewFiles);
-        if (!refusesNewFiles)
-            QCOMPARE(readFile(path), QByteArray("new"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"3.jpg"});
+        struct stat is {};
+        QCOMPARE(::stat(native.constData(), &is), 0);
+        QCOMPARE(is.st_mode & S_IFMT, type);
+        QCOMPARE(is.st_ino, was.st_ino);
+        QCOMPARE(QFileInfo(path).isSymLink(), node != path || (type == S_IFCHR && ::geteuid() != 0));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    }
+
+    // A replaced file keeps its mode, and its owner and group where the writer may set
+    // them, so that a file kept in a folder shared by a group stays shared: its members
+    // write it in turn, each finding it theirs to write. Run as ordinary users of the
+    // machine, so as root only.
+    void replacementKeepsModeAndGroup_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("shared folder, file for the group") << 0775 << 0664 << false;
+        QTest::newRow("shared folder, written in pieces") << 0775 << 0664 << true;
+        QTest::newRow("shared folder that gives its group, file for the group") << 02775 << 0664 << false;
+        QTest::newRow("shared folder, program run as its group") << 0775 << 02775 << false;
+        QTest::newRow("shared folder, file for the group only") << 0770 << 0660 << false;
+    }
+    void replacementKeepsModeAndGroup()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as several ordinary users of the machine");
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(bool, inPieces);
+        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+        const QString folder = m_dir->filePath(QStringLiteral("cucina"));
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chown(nativeFolder.constData(), 0, kSharedGroup), 0);
+        QCOMPARE(::chmod(nativeFolder.constData(), mode_t(folderMode)), 0);
+        const QString path = folder + QStringLiteral("/Menu.xls");
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(writeFile(path, "first"));
+        QCOMPARE(::chown(native.constData(), kFirstCook.uid, kSharedGroup), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(fileMode)), 0);
+
+        // The cooks write in turn; each write must find the file theirs to write.
+        int turn = 0;
+        for (const GroupMember& cook : {kSecondCook, kFirstCook, kSecondCook}) {
+            const QByteArray content = "turn " + QByteArray::number(++turn);
+            const int outcome = asGroupMember(cook, [&] {
+                try {
+                    if (inPieces) {
+                        SafeFile::Writer writer(path);
+                        writer.append(content.constData(), content.size());
+                        writer.commit();
+                    } else {
+                        SafeFile::write(path, content);
+                    }
+                } catch (const SafeFile::Error&) {
+                    return 1;
+                }
+                return 0;
+            });
+            QCOMPARE(outcome, 0);
+            QCOMPARE(readFile(path), content);
+            struct stat st {};
+            QCOMPARE(::stat(native.constData(), &st), 0);
+            QCOMPARE(st.st_gid, kSharedGroup);
+            QCOMPARE(st.st_mode & 07777, mode_t(fileMode));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Menu.xls"});
+        }
+    }
+
+    // Where the writer may not set the group or owner, the write still succeeds and the
+    // new file is the writer's with the old mode; root keeps both, and the set-user bit
+    // that a change of owner takes away.
+    void ownerAndGroupWhereTheyCannotBeKept_data()
+    {
+        QTest::addColumn<bool>("byRoot");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("a writer outside the group") << false << 0666;
+        QTest::newRow("root, a program run as its owner") << true << 04755;
+        QTest::newRow("root, a program run as its group") << true << 02755;
+    }
+    void ownerAndGroupWhereTheyCannotBeKept()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as several ordinary users of the machine");
+        QFETCH(bool, byRoot);
+        QFETCH(int, fileMode);
+        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
+        const QString path = m_dir->filePath(QStringLiteral("Menu.xls"));
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(writeFile(path, "first"));
+        QCOMPARE(::chown(native.constData(), kFirstCook.uid, kSharedGroup), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(fileMode)), 0);
+
+        const auto write = [&] {
+            try {
+                SafeFile::write(path, "second");
+            } catch (const SafeFile::Error&) {
+                return 1;
+            }
+            return 0;
+        };
+        QCOMPARE(byRoot ? write() : asGroupMember(kOutsider, write), 0);
+        QCOMPARE(readFile(path), QByteArray("second"));
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, byRoot ? kFirstCook.uid : kOutsider.uid);
+        QCOMPARE(st.st_gid, byRoot ? kSharedGroup : kOutsider.ownGroup);
+        QCOMPARE(st.st_mode & 07777, mode_t(fileMode));
     }
 
     // Content written piece by piece: the old file stays as it was until the commit, and
@@ -382,6 +621,19 @@ private slots:
     }
 
 private:
+    // Stands in for making the new file: first puts a link to s_swapTo where the write
+    // found the file s_swapped, then refuses as a folder closed to new files does.
+    static int swapForALinkAndRefuse(char*)
+    {
+        ::unlink(s_swapped.constData());
+        if (::symlink(s_swapTo.constData(), s_swapped.constData()) != 0)
+            return -1;
+        errno = EACCES;
+        return -1;
+    }
+    static inline QByteArray s_swapped;
+    static inline QByteArray s_swapTo;
+
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 

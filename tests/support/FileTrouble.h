@@ -99,6 +99,16 @@ inline bool giveToOrdinaryUser(const QString& path)
     return ::lchown(QFile::encodeName(path).constData(), kOrdinaryUser, kOrdinaryUser) == 0;
 }
 
+// What a child process made for a test returned: -1 when it did not end normally, or
+// ended with 255 (it could not become the user it was to act as).
+inline int childOutcome(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 inline int asOrdinaryUser(const std::function<int()>& action)
 {
     const pid_t child = ::fork();
@@ -110,8 +120,35 @@ inline int asOrdinaryUser(const std::function<int()>& action)
             ::_exit(255);
         ::_exit(action());
     }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+    return childOutcome(child);
+}
+
+// Users who share a group besides their own, as the cooks of one kitchen share a folder.
+// Plain numbers: the system acts as a user or a group without an account for it.
+inline constexpr gid_t kSharedGroup = 64100;
+struct GroupMember {
+    uid_t uid;
+    gid_t ownGroup;
+    bool inSharedGroup;
+};
+inline constexpr GroupMember kFirstCook{64101, 64101, true};
+inline constexpr GroupMember kSecondCook{64102, 64102, true};
+inline constexpr GroupMember kOutsider{64103, 64103, false};
+
+// Root only: `action` runs in a child process as `member` (with the shared group among
+// their groups where they are in it) and its return value comes back; -1 as for
+// asOrdinaryUser.
+inline int asGroupMember(const GroupMember& member, const std::function<int()>& action)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
         return -1;
-    return WEXITSTATUS(status);
+    if (child == 0) {
+        const gid_t groups[] = {member.ownGroup, kSharedGroup};
+        if (::setgroups(member.inSharedGroup ? 2 : 1, groups) != 0 || ::setgid(member.ownGroup) != 0
+            || ::setuid(member.uid) != 0)
+            ::_exit(255);
+        ::_exit(action());
+    }
+    return childOutcome(child);
 }
