@@ -310,6 +310,49 @@ private slots:
         QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden).size(), 2); // nothing left beside
     }
 
+    // An export file that is a named pipe is refused with the usual failure and stays a
+    // pipe; one that is a link is written through it: the file the link names takes the
+    // export, and the link stays.
+    void exportFileNotAPlainFile_data()
+    {
+        addKinds();
+        QTest::addColumn<bool>("pipe");
+        for (const char* kind : {"recipes", "menus"}) {
+            QTest::addRow("%s, named pipe", kind) << kind << true;
+            QTest::addRow("%s, link to a file in another folder", kind) << kind << false;
+        }
+    }
+    void exportFileNotAPlainFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, pipe);
+        SeamsFixture fx;
+        Window w(kind);
+        QVERIFY(writeFile(fx.path(w.sheet->archiveFileName), archiveOf(kind, 2)));
+        const QString xls = fx.path(w.sheet->exportFileName);
+        QTemporaryDir elsewhere;
+        const QString named = elsewhere.filePath(QStringLiteral("condiviso.xls"));
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(xls).constData(), 0600), 0);
+        } else {
+            QVERIFY(writeFile(named, "earlier export"));
+            QVERIFY(QFile::link(named, xls));
+        }
+        w.window->show();
+
+        fx.prompter.confirmAnswers = {true, false};
+        w.window->cmdEsportaClick();
+        QCOMPARE(fx.prompter.texts(), (QStringList{kQuestion, pipe ? kFailure : kDone}));
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(xls).constData(), &st), 0);
+        QCOMPARE(st.st_mode & S_IFMT, mode_t(pipe ? S_IFIFO : S_IFLNK));
+        if (!pipe) {
+            QCOMPARE(readFile(named), Spreadsheet::document(w.model().grid()));
+            QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"condiviso.xls"});
+        }
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2); // nothing left beside
+    }
+
     // An archive that cannot be opened or read is reported; the rows read stay. The same
     // for a window made by its opener, which reads the archive while it is built.
     void unreadableArchive_data()
