@@ -311,6 +311,21 @@ private slots:
         QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden | QDir::System), inElsewhere);
     }
 
+    // Links that lead round in a circle name no file: the write is refused and the links
+    // stay as they were.
+    void linksInACircleAreRefused()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("3.jpg"));
+        const QString other = m_dir->filePath(QStringLiteral("4.jpg"));
+        QVERIFY(QFile::link(other, path));
+        QVERIFY(QFile::link(path, other));
+        QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(path, "new"));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), other);
+        QCOMPARE(QFileInfo(other).symLinkTarget(), path);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{"3.jpg", "4.jpg"}));
+    }
+
     // Where the folder refuses new files, the file is rewritten where it is, and only the
     // one the write looked at: a link that takes its place before the rewrite is not
     // followed, and neither the file it leads to nor anything else changes.
