@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <exception>
 
 TfrmPassword* frmPassword = nullptr;
@@ -67,6 +68,32 @@ void fixedCentredWindow(QWidget* window)
 {
     Look::fixedWindow(window);
     Look::centreOnScreen(window);
+}
+
+Secret& Secret::operator=(QString text)
+{
+    wipe();
+    m_text = std::move(text);
+    return *this;
+}
+
+void Secret::wipe()
+{
+    if (!m_text.isEmpty() && m_text.isDetached())
+        std::fill(m_text.begin(), m_text.end(), QChar(u'\0'));
+    m_text.clear();
+}
+
+Secret storedPassword(const IniFile& file)
+{
+    const Secret deciphered(TCrypt::Desencripta(file.readString(kSection, kKey, QString())));
+    return Secret(TextRules::trim(deciphered.text()));
+}
+
+Secret typedPassword(const QString& entry)
+{
+    const Secret upper(TextRules::upperAZ(entry));
+    return Secret(TextRules::trim(upper.text()));
 }
 
 } // namespace Access
@@ -157,10 +184,7 @@ void TfrmPassword::cmdOKClick()
     bool correct = false;
     try {
         const IniFile ini(Access::filePath());
-        ui->lblMemory->setText(ini.readString(Access::kSection, Access::kKey, QString()));
-        ui->lblMemory->setText(TCrypt::Desencripta(ui->lblMemory->text()));
-        correct = TextRules::trim(ui->lblMemory->text())
-                  == TextRules::trim(TextRules::upperAZ(ui->txtPassword->text()));
+        correct = Access::storedPassword(ini).text() == Access::typedPassword(ui->txtPassword->text()).text();
     } catch (const std::exception&) {
         Seams::prompter().plain(this, kReadError);
         return;
