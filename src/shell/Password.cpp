@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <exception>
 
 TfrmPassword* frmPassword = nullptr;
@@ -70,18 +69,15 @@ void fixedCentredWindow(QWidget* window)
     Look::centreOnScreen(window);
 }
 
-Secret& Secret::operator=(QString text)
+Secret::~Secret()
 {
-    wipe();
-    m_text = std::move(text);
-    return *this;
-}
-
-void Secret::wipe()
-{
-    if (!m_text.isEmpty() && m_text.isDetached())
-        std::fill(m_text.begin(), m_text.end(), QChar(u'\0'));
-    m_text.clear();
+    if (m_text.isEmpty() || !m_text.isDetached())
+        return;
+    // Written through a volatile pointer: stores to memory about to be freed may otherwise
+    // be dropped by the compiler.
+    volatile char16_t* c = reinterpret_cast<char16_t*>(m_text.data());
+    for (qsizetype i = 0; i < m_text.size(); ++i)
+        c[i] = 0;
 }
 
 Secret storedPassword(const IniFile& file)

@@ -53,16 +53,14 @@ void focusFrameLook(QWidget* frame);
 void fixedCentredWindow(QWidget* window);
 
 // A password, or a text made from one, held only while it is compared or enciphered: its
-// characters are overwritten when it is replaced or goes, so that it lingers neither in a
-// widget, where any accessibility client could read it, nor in freed memory. A text still
-// shared with another owner (a password edit's own text) is left to that owner.
+// characters are overwritten when it goes, so that it lingers neither in a widget, where
+// any accessibility client could read it, nor in freed memory. A text still shared with
+// another owner (a password edit's own text) is left to that owner.
 class Secret {
 public:
-    Secret() = default;
     explicit Secret(QString text) : m_text(std::move(text)) {}
     Secret(Secret&& other) noexcept : m_text(std::move(other.m_text)) {}
-    Secret& operator=(QString text);
-    ~Secret() { wipe(); }
+    ~Secret();
     Secret(const Secret&) = delete;
     Secret& operator=(const Secret&) = delete;
     Secret& operator=(Secret&&) = delete;
@@ -70,7 +68,6 @@ public:
     const QString& text() const { return m_text; }
 
 private:
-    void wipe();
     QString m_text;
 };
 
