@@ -119,36 +119,33 @@ void TfrmCambiaPassword::cmdEsciClick()
 void TfrmCambiaPassword::cmdOKClick()
 {
     using TextRules::trim;
-    using TextRules::upperAZ;
     try {
         IniFile ini(Access::filePath());
-        ui->lblMemory->setText(ini.readString(Access::kSection, Access::kKey, QString()));
-        ui->lblMemory->setText(TCrypt::Desencripta(ui->lblMemory->text()));
-        if (trim(ui->lblMemory->text()) != trim(upperAZ(ui->txtPasswordOld->text()))) {
+        if (Access::storedPassword(ini).text() != Access::typedPassword(ui->txtPasswordOld->text()).text()) {
             Seams::prompter().plain(this, kWrongOld);
             ui->txtPasswordOld->clear();
             ui->txtPasswordOld->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (trim(ui->txtPasswordNew->text()) != trim(ui->txtConferma->text())) {
+        if (Access::Secret(trim(ui->txtPasswordNew->text())).text()
+            != Access::Secret(trim(ui->txtConferma->text())).text()) {
             Seams::prompter().plain(this, kNotConfirmed);
             ui->txtPasswordNew->clear();
             ui->txtConferma->clear();
             ui->txtPasswordNew->setFocus(Qt::OtherFocusReason);
             return;
         }
-        ui->lblMemory->setText(trim(upperAZ(ui->txtPasswordNew->text())));
+        const Access::Secret newPassword = Access::typedPassword(ui->txtPasswordNew->text());
         // A password the cipher cannot give back would never match again: refused before
         // anything is written.
-        if (!TCrypt::canHold(ui->lblMemory->text())) {
+        if (!TCrypt::canHold(newPassword.text())) {
             Seams::prompter().plain(this, kCannotHold);
             ui->txtPasswordNew->clear();
             ui->txtConferma->clear();
             ui->txtPasswordNew->setFocus(Qt::OtherFocusReason);
             return;
         }
-        ui->lblMemory->setText(TCrypt::Encripta(ui->lblMemory->text()));
-        ini.writeString(Access::kSection, Access::kKey, trim(ui->lblMemory->text()));
+        ini.writeString(Access::kSection, Access::kKey, trim(TCrypt::Encripta(newPassword.text())));
         ini.save();
     } catch (const std::exception&) {
         Seams::prompter().plain(this, kChangeError);

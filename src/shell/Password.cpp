@@ -69,6 +69,29 @@ void fixedCentredWindow(QWidget* window)
     Look::centreOnScreen(window);
 }
 
+Secret::~Secret()
+{
+    if (m_text.isEmpty() || !m_text.isDetached())
+        return;
+    // Written through a volatile pointer: stores to memory about to be freed may otherwise
+    // be dropped by the compiler.
+    volatile char16_t* c = reinterpret_cast<char16_t*>(m_text.data());
+    for (qsizetype i = 0; i < m_text.size(); ++i)
+        c[i] = 0;
+}
+
+Secret storedPassword(const IniFile& file)
+{
+    const Secret deciphered(TCrypt::Desencripta(file.readString(kSection, kKey, QString())));
+    return Secret(TextRules::trim(deciphered.text()));
+}
+
+Secret typedPassword(const QString& entry)
+{
+    const Secret upper(TextRules::upperAZ(entry));
+    return Secret(TextRules::trim(upper.text()));
+}
+
 } // namespace Access
 
 namespace {
@@ -157,10 +180,7 @@ void TfrmPassword::cmdOKClick()
     bool correct = false;
     try {
         const IniFile ini(Access::filePath());
-        ui->lblMemory->setText(ini.readString(Access::kSection, Access::kKey, QString()));
-        ui->lblMemory->setText(TCrypt::Desencripta(ui->lblMemory->text()));
-        correct = TextRules::trim(ui->lblMemory->text())
-                  == TextRules::trim(TextRules::upperAZ(ui->txtPassword->text()));
+        correct = Access::storedPassword(ini).text() == Access::typedPassword(ui->txtPassword->text()).text();
     } catch (const std::exception&) {
         Seams::prompter().plain(this, kReadError);
         return;

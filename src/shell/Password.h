@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+class IniFile;
+
 namespace Ui { class TfrmPassword; }
 
 // The login window, the program's main window and the only one visible at start: it asks
@@ -49,5 +51,30 @@ void focusFrameLook(QWidget* frame);
 
 // A fixed window with no title-bar buttons, centred on its screen.
 void fixedCentredWindow(QWidget* window);
+
+// A password, or a text made from one, held only while it is compared or enciphered: its
+// characters are overwritten when it goes, so that it lingers neither in a widget, where
+// any accessibility client could read it, nor in freed memory. A text still shared with
+// another owner (a password edit's own text) is left to that owner.
+class Secret {
+public:
+    explicit Secret(QString text) : m_text(std::move(text)) {}
+    Secret(Secret&& other) noexcept : m_text(std::move(other.m_text)) {}
+    ~Secret();
+    Secret(const Secret&) = delete;
+    Secret& operator=(const Secret&) = delete;
+    Secret& operator=(Secret&&) = delete;
+
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The stored password as the checks compare it: the file's value deciphered and trimmed.
+// Throws as TCrypt::Desencripta does.
+Secret storedPassword(const IniFile& file);
+// A typed password as the checks compare it and a change stores it: upper-cased and trimmed.
+Secret typedPassword(const QString& entry);
 
 } // namespace Access

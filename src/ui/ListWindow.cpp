@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -199,8 +200,11 @@ void ListWindow::fillFlaggedList()
     try {
         ListSearch::flaggedLines(archivePath(), *m_d.archive, found, ListSearch::Order::List);
     } catch (...) {
-        // Silent: the lines read before the failure stay, and nothing else is done.
+        // The lines read before the failure stay; a print now would miss the others, so the
+        // user is told. The list is filled as the window is shown, so the box waits for the
+        // window: it then stands over the lines it speaks of.
         showLines(std::move(found), false);
+        QTimer::singleShot(0, this, [this] { Seams::prompter().plain(this, ListSearch::archiveAccessError()); });
         return;
     }
     showLines(std::move(found), true);

@@ -116,11 +116,12 @@ void TestRicetteSegnalate::flaggedList()
 
 void TestRicetteSegnalate::unreadableArchive()
 {
-    // Silent: no message, an empty list, the window open.
+    // An empty list that says it could not be read, the window open.
     QVERIFY(QDir().mkpath(m_fx->path("Ricettario.pro")));
     TfrmRicetteSegnalate* w = open();
     QCOMPARE(listCount(w->ui->lstRecords), 0);
-    QVERIFY(m_fx->prompter.records.isEmpty());
+    QTRY_COMPARE(m_fx->prompter.texts(), QStringList{ListSearch::archiveAccessError()});
+    QCOMPARE(m_fx->prompter.records.first().type, PromptRecord::Plain);
     QVERIFY(w->isVisible());
 }
 

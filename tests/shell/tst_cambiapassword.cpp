@@ -14,6 +14,7 @@
 #include "ui_TfrmPassword.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -284,6 +285,41 @@ private slots:
             QCOMPARE(readFile(accessPath()), before);   // whole, as it was
         QCOMPARE(QDir(m_seams->folder()).entryList(QDir::Files | QDir::Hidden).filter("unins000"),
                  before.isNull() ? QStringList() : QStringList{"unins000.dll"});
+    }
+
+    // Whatever OK ends in, neither the old nor the new password is ever the text of a
+    // widget of either window, hidden or not: any accessibility client could read it. (The
+    // login form's own hint names the installation's password, so another is stored here.)
+    void passwordsInNoWidget_data()
+    {
+        QTest::addColumn<QString>("oldPw");
+        QTest::addColumn<QString>("newPw");
+        QTest::addColumn<QString>("conferma");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong old password") << "prezzemolo" << "Zafferano" << "Zafferano" << kWrongOld;
+        QTest::newRow("not confirmed") << " Rosmarino" << "Zafferano" << "zafferano" << kNotConfirmed;
+        QTest::newRow("new one the cipher cannot hold")
+            << "rosmarino" << QString::fromUtf8("Zafferano€") << QString::fromUtf8("Zafferano€") << kCannotHold;
+        QTest::newRow("changed") << "ROSMARINO" << "Zafferano" << " Zafferano " << kDone;
+    }
+    void passwordsInNoWidget()
+    {
+        QFETCH(QString, oldPw);
+        QFETCH(QString, newPw);
+        QFETCH(QString, conferma);
+        QFETCH(QString, message);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QVERIFY(writeFile(accessPath(), accessFileFor(QStringLiteral("rosmarino"))));
+        fill(oldPw, newPw, conferma);
+
+        QTest::mouseClick(ui()->cmdOK, Qt::LeftButton);
+
+        QCOMPARE(m_seams->prompter.texts(), QStringList{message});
+        QCOMPARE(frmPassword->isVisible(), message == kDone);
+        QCOMPARE(textsHoldingPasswords({frmPassword, frmCambiaPassword},
+                                       {QStringLiteral("rosmarino"), oldPw, newPw, conferma}),
+                 QStringList());
     }
 
     // "Chiudi" and the window manager both hand back to the login window, write nothing,

@@ -12,6 +12,7 @@
 #include "ui_TfrmPassword.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,7 +168,37 @@ private slots:
         frmPassword->cmdOKClick();
         QCOMPARE(m_seams->prompter.records.size(), 1);
         QVERIFY(frmAvvio->isVisible());
-        QCOMPARE(frmPassword->ui->lblMemory->text(), QStringLiteral("ROSMARINO")); // the working store
+    }
+
+    // Neither the stored password nor anything typed at the login is ever the text of a
+    // widget, hidden or not: any accessibility client could read it for the rest of the
+    // session. (The form's own hint names the installation's password, so another is
+    // stored here.)
+    void passwordsInNoWidget_data()
+    {
+        QTest::addColumn<QStringList>("attempts"); // typed in turn, each ended by OK
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("wrong") << QStringList{"prezzemolo"} << false;
+        QTest::newRow("wrong, then right") << QStringList{"prezzemolo", " Rosmarino "} << true;
+        QTest::newRow("right at once") << QStringList{"ROSMARINO"} << true;
+    }
+    void passwordsInNoWidget()
+    {
+        QFETCH(QStringList, attempts);
+        QFETCH(bool, accepted);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QVERIFY(writeFile(accessPath(), accessFileFor(QStringLiteral("rosmarino"))));
+
+        for (const QString& typed : std::as_const(attempts)) {
+            QTest::keyClicks(frmPassword->ui->txtPassword, typed);
+            QTest::mouseClick(frmPassword->ui->cmdOK, Qt::LeftButton);
+        }
+
+        QCOMPARE(frmAvvio->isVisible(), accepted);
+        QCOMPARE(textsHoldingPasswords({frmPassword, frmAvvio, frmCambiaPassword},
+                                       attempts + QStringList{QStringLiteral("rosmarino")}),
+                 QStringList());
     }
 
     void okFollowsTheTypedEntry_data()

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <functional>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +85,59 @@ private:
         return -1;
     }
     static inline int s_good = 0;
+};
+
+// While it lives, every read of the archive files that reaches byte `badByte` fails as a
+// bad sector would, whichever thread reads it and in whatever order: a read that starts
+// before it gives the bytes up to it. Reads elsewhere work.
+class ReadFailsAtByte {
+public:
+    explicit ReadFailsAtByte(qint64 badByte)
+    {
+        s_bad = badByte;
+        RecordFile::setReadFunction(read);
+    }
+    ~ReadFailsAtByte() { RecordFile::setReadFunction(nullptr); }
+    ReadFailsAtByte(const ReadFailsAtByte&) = delete;
+    ReadFailsAtByte& operator=(const ReadFailsAtByte&) = delete;
+
+private:
+    static ssize_t read(int fd, char* data, size_t size, off_t offset)
+    {
+        if (offset <= s_bad && s_bad < qint64(offset) + qint64(size)) {
+            if (offset < s_bad)
+                return ::pread(fd, data, size_t(s_bad - offset), offset);
+            errno = EIO;
+            return -1;
+        }
+        return ::pread(fd, data, size, offset);
+    }
+    static inline qint64 s_bad = -1;
+};
+
+// While it lives, another copy of the program holds the file at `path` (made when
+// missing): opening it as an archive waits `waitMilliseconds` and fails.
+class HeldByAnotherCopy {
+public:
+    HeldByAnotherCopy(const QString& path, int waitMilliseconds)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+        RecordFile::setLockTimeout(waitMilliseconds);
+    }
+    ~HeldByAnotherCopy()
+    {
+        RecordFile::setLockTimeout(10000);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool held() const { return m_held; }
+    HeldByAnotherCopy(const HeldByAnotherCopy&) = delete;
+    HeldByAnotherCopy& operator=(const HeldByAnotherCopy&) = delete;
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
 };
 
 // File modes do not bind root, as whom the suite runs in CI. `action` runs in a child
