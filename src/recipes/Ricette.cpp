@@ -45,8 +45,6 @@ const QString kPictureTitle = QStringLiteral("Selezionare un file di immagine in
 // The file system tells case apart: photos from cameras often end in ".JPG".
 const QString kPictureFilter = QStringLiteral(
     "Immagine JPEG (*.jpg *.jpeg *.JPG *.JPEG);;Immagine Bitmap (*.bmp *.BMP)");
-const QString kCopyTitle = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
-const QString kCopyFilter = QStringLiteral("File Jpeg (*.jpg)");
 const QString kPhotoNotSaved = QStringLiteral("Attenzione: non è stato possibile salvare la foto della scheda.");
 
 constexpr int kMemoLimit = RecipeRecord::capacity(RecipeRecord::Ingredienti);
@@ -409,8 +407,8 @@ void TfrmRicette::btnCaricaFotoClick()
 
 void TfrmRicette::btnSalvaFotoClick()
 {
-    // A copy that cannot be written leaves the card as it is.
-    savePhotoCopy(this, ui->imgFoto->image());
+    // A copy that cannot be written is told and leaves the card as it is.
+    Photo::saveCopy(this, ui->imgFoto->image());
 }
 
 void TfrmRicette::btnCancFotoClick()
@@ -433,6 +431,7 @@ void TfrmRicette::btnZoomFotoClick()
 void TfrmRicette::btnAcquisisciFotoClick()
 {
     auto* camera = new TfrmWebCam(this);
+    connect(camera, &TfrmWebCam::stillImported, this, [this](const QImage& still) { ui->imgFoto->setImage(still); });
     camera->exec();
     delete camera;
 }
@@ -491,15 +490,4 @@ bool subSalvaFoto()
     if (foto->isStandIn())
         return true;
     return Photo::save(photoPath(), foto->image(), foto->fileBytes());
-}
-
-bool savePhotoCopy(QWidget* parent, const QImage& image)
-{
-    QString path = Seams::fileChooser().saveFile(parent, kCopyTitle, kCopyFilter, QStringLiteral("Foto.jpg"));
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".jpg");
-    // A JPEG whatever the name ends in: the dialog offers JPEG files only.
-    return Photo::save(path, image);
 }
