@@ -1,7 +1,6 @@
 #include "Ricette.h"
 #include "ui_TfrmAllegaCartella.h"
 #include "ui_TfrmCreaRTF.h"
-#include "ui_TfrmGuida.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmTrovaRicette.h"
 #include "ui_TfrmZoom.h"
@@ -21,10 +20,9 @@
 #include "recipes/TrovaRicette.h"
 #include "recipes/WebCam.h"
 #include "recipes/Zoom.h"
-#include "shell/Avvio.h"
-#include "shell/Guida.h"
 #include "ui/ArchiveCard.h"
 #include "ui/Behaviours.h"
+#include "ui/Guida.h"
 #include "ui/Look.h"
 #include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
@@ -260,7 +258,7 @@ void TfrmRicette::FormShow()
 void TfrmRicette::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    SwitchedWindows::handOver(this, frmAvvio, SwitchedWindows::Maximised);
+    SwitchedWindows::handOver(this, SwitchedWindows::startWindow(), SwitchedWindows::Maximised);
 }
 
 void TfrmRicette::cmdEsciClick()
@@ -438,11 +436,7 @@ void TfrmRicette::btnAcquisisciFotoClick()
 
 void TfrmRicette::cmdGuidaClick()
 {
-    auto* guida = new TfrmGuida(this);
-    guida->ui->lblTitolo->setText(QStringLiteral("Applicazione Archivio Ricette."));
-    guida->ui->txtGuida->setPlainText(HelpTexts::recipeArchive());
-    guida->exec();
-    delete guida;
+    showHelp(this, QStringLiteral("Applicazione Archivio Ricette."), HelpTexts::recipeArchive());
 }
 
 void subNuovoRecord()

@@ -3,12 +3,6 @@
 #include <memory>
 
 namespace Ui { class TfrmGuida; }
-class PictureButton;
-
-// Wires a link text and its icon: orange while pressed, dark blue when released or
-// clicked; `window`'s slots lnkWebMouseDown/Up/Click do the work.
-template <typename Window>
-void wireLink(Window* window, PictureButton* link, PictureButton* icon);
 
 // The help viewer: a title and a help text chosen by its opener, and a link to the guide.
 class TfrmGuida : public QDialog {
@@ -31,13 +25,6 @@ protected:
 
 extern TfrmGuida* frmGuida;
 
-#include "ui/PictureButton.h"
-template <typename Window>
-void wireLink(Window* window, PictureButton* link, PictureButton* icon)
-{
-    for (PictureButton* b : {link, icon}) {
-        QObject::connect(b, &PictureButton::pressed, window, &Window::lnkWebMouseDown);
-        QObject::connect(b, &PictureButton::released, window, &Window::lnkWebMouseUp);
-        QObject::connect(b, &PictureButton::clicked, window, &Window::lnkWebClick);
-    }
-}
+// The help command of every window that has one: a help viewer owned by `owner` shows the
+// title and the text, modally, and is destroyed when it has closed.
+void showHelp(QWidget* owner, const QString& title, const QString& text);
