@@ -1,5 +1,4 @@
 #include "Menu.h"
-#include "ui_TfrmGuida.h"
 #include "ui_TfrmMenu.h"
 
 #include "core/Formats.h"
@@ -12,10 +11,9 @@
 #include "menus/StampaMenu.h"
 #include "menus/TrovaMenu.h"
 #include "recipes/TrovaRicette.h"
-#include "shell/Avvio.h"
-#include "shell/Guida.h"
 #include "ui/ArchiveCard.h"
 #include "ui/Behaviours.h"
+#include "ui/Guida.h"
 #include "ui/Look.h"
 #include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
@@ -217,7 +215,7 @@ void TfrmMenu::FormShow()
 void TfrmMenu::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    SwitchedWindows::handOver(this, frmAvvio, SwitchedWindows::Maximised);
+    SwitchedWindows::handOver(this, SwitchedWindows::startWindow(), SwitchedWindows::Maximised);
 }
 
 void TfrmMenu::cmdEsciClick()
@@ -358,9 +356,5 @@ void TfrmMenu::impPietanzaClick(int row)
 
 void TfrmMenu::cmdGuidaClick()
 {
-    auto* guida = new TfrmGuida(this);
-    guida->ui->lblTitolo->setText(QStringLiteral("Applicazione Stampa Menu."));
-    guida->ui->txtGuida->setPlainText(HelpTexts::menuArchive());
-    guida->exec();
-    delete guida;
+    showHelp(this, QStringLiteral("Applicazione Stampa Menu."), HelpTexts::menuArchive());
 }

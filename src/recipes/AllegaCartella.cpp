@@ -6,8 +6,8 @@
 #include "core/RecipeRecord.h"
 #include "core/TextRules.h"
 #include "recipes/Ricette.h"
-#include "shell/OpenURL.h"
 #include "ui/Look.h"
+#include "ui/OpenURL.h"
 #include "ui/Seams.h"
 
 #include <exception>

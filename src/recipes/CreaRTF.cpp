@@ -7,10 +7,9 @@
 #include "core/TextRules.h"
 #include "recipes/MemoText.h"
 #include "recipes/Ricette.h"
-#include "shell/OpenURL.h"
 #include "ui/Look.h"
+#include "ui/OpenURL.h"
 #include "ui/Seams.h"
-
 
 #include <exception>
 

@@ -1,14 +1,26 @@
 #include "Photo.h"
 
 #include "core/SafeFile.h"
+#include "ui/Seams.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace Photo {
+namespace {
+
+QString copyFailure()
+{
+    // Joined as the program's other write errors are: LF CR LF CR.
+    return QStringLiteral("Attenzione: il sistema non permette di salvare la foto.\n\r\n\r"
+                          "Accertarsi che la cartella scelta consenta la scrittura e che il disco non sia pieno.");
+}
+
+} // namespace
 
 QRect fitRect(const QSize& picture, const QRect& area)
 {
@@ -98,6 +110,22 @@ bool save(const QString& path, const QImage& image, const QByteArray& fileBytes)
         return false;
     }
     return true;
+}
+
+bool saveCopy(QWidget* owner, const QImage& image)
+{
+    QString path = Seams::fileChooser().saveFile(
+        owner, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."),
+        QStringLiteral("File Jpeg (*.jpg)"), QStringLiteral("Foto.jpg"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".jpg");
+    // A JPEG whatever the name ends in: the dialog offers JPEG files only.
+    if (save(path, image))
+        return true;
+    Seams::prompter().plain(owner, copyFailure());
+    return false;
 }
 
 } // namespace Photo

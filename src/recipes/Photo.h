@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class QWidget;
+
 // The recipe photo: how a picture fits its frame, the built-in placeholder, and the photo
 // file of a card (a JPEG in the program folder named after the card's record position).
 namespace Photo {
@@ -43,5 +45,10 @@ Loaded load(const QString& path);
 // unchanged from its file is never encoded again); otherwise the image is encoded as
 // JPEG. False on failure.
 bool save(const QString& path, const QImage& image, const QByteArray& fileBytes = {});
+
+// A copy of a photo where the user chooses: asks where ("Foto.jpg" proposed, ".jpg" added to
+// a name typed without an extension) and writes it there as a JPEG. A copy that cannot be
+// written is told over `owner`. False when the user cancels or the copy was not written.
+bool saveCopy(QWidget* owner, const QImage& image);
 
 } // namespace Photo

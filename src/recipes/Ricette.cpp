@@ -1,7 +1,6 @@
 #include "Ricette.h"
 #include "ui_TfrmAllegaCartella.h"
 #include "ui_TfrmCreaRTF.h"
-#include "ui_TfrmGuida.h"
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmTrovaRicette.h"
 #include "ui_TfrmZoom.h"
@@ -21,10 +20,9 @@
 #include "recipes/TrovaRicette.h"
 #include "recipes/WebCam.h"
 #include "recipes/Zoom.h"
-#include "shell/Avvio.h"
-#include "shell/Guida.h"
 #include "ui/ArchiveCard.h"
 #include "ui/Behaviours.h"
+#include "ui/Guida.h"
 #include "ui/Look.h"
 #include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
@@ -45,8 +43,6 @@ const QString kPictureTitle = QStringLiteral("Selezionare un file di immagine in
 // The file system tells case apart: photos from cameras often end in ".JPG".
 const QString kPictureFilter = QStringLiteral(
     "Immagine JPEG (*.jpg *.jpeg *.JPG *.JPEG);;Immagine Bitmap (*.bmp *.BMP)");
-const QString kCopyTitle = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
-const QString kCopyFilter = QStringLiteral("File Jpeg (*.jpg)");
 const QString kPhotoNotSaved = QStringLiteral("Attenzione: non è stato possibile salvare la foto della scheda.");
 
 constexpr int kMemoLimit = RecipeRecord::capacity(RecipeRecord::Ingredienti);
@@ -262,7 +258,7 @@ void TfrmRicette::FormShow()
 void TfrmRicette::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    SwitchedWindows::handOver(this, frmAvvio, SwitchedWindows::Maximised);
+    SwitchedWindows::handOver(this, SwitchedWindows::startWindow(), SwitchedWindows::Maximised);
 }
 
 void TfrmRicette::cmdEsciClick()
@@ -409,8 +405,8 @@ void TfrmRicette::btnCaricaFotoClick()
 
 void TfrmRicette::btnSalvaFotoClick()
 {
-    // A copy that cannot be written leaves the card as it is.
-    savePhotoCopy(this, ui->imgFoto->image());
+    // A copy that cannot be written is told and leaves the card as it is.
+    Photo::saveCopy(this, ui->imgFoto->image());
 }
 
 void TfrmRicette::btnCancFotoClick()
@@ -433,17 +429,14 @@ void TfrmRicette::btnZoomFotoClick()
 void TfrmRicette::btnAcquisisciFotoClick()
 {
     auto* camera = new TfrmWebCam(this);
+    connect(camera, &TfrmWebCam::stillImported, this, [this](const QImage& still) { ui->imgFoto->setImage(still); });
     camera->exec();
     delete camera;
 }
 
 void TfrmRicette::cmdGuidaClick()
 {
-    auto* guida = new TfrmGuida(this);
-    guida->ui->lblTitolo->setText(QStringLiteral("Applicazione Archivio Ricette."));
-    guida->ui->txtGuida->setPlainText(HelpTexts::recipeArchive());
-    guida->exec();
-    delete guida;
+    showHelp(this, QStringLiteral("Applicazione Archivio Ricette."), HelpTexts::recipeArchive());
 }
 
 void subNuovoRecord()
@@ -491,15 +484,4 @@ bool subSalvaFoto()
     if (foto->isStandIn())
         return true;
     return Photo::save(photoPath(), foto->image(), foto->fileBytes());
-}
-
-bool savePhotoCopy(QWidget* parent, const QImage& image)
-{
-    QString path = Seams::fileChooser().saveFile(parent, kCopyTitle, kCopyFilter, QStringLiteral("Foto.jpg"));
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".jpg");
-    // A JPEG whatever the name ends in: the dialog offers JPEG files only.
-    return Photo::save(path, image);
 }

@@ -71,7 +71,3 @@ void subApriFoto();
 bool subSalvaFoto();
 // The photo file of the card: program folder, trimmed position, ".jpg".
 QString photoPath();
-// Asks where to save a copy of a photo ("Foto.jpg" proposed) and writes it there as a
-// JPEG, adding ".jpg" to a name typed without an extension. False when the user cancels
-// or the copy could not be written.
-bool savePhotoCopy(QWidget* parent, const QImage& image);

@@ -1,9 +1,7 @@
 #include "WebCam.h"
-#include "ui_TfrmRicette.h"
 #include "ui_TfrmWebCam.h"
 
 #include "recipes/Photo.h"
-#include "recipes/Ricette.h"
 #include "ui/Look.h"
 #include "ui/Seams.h"
 
@@ -72,8 +70,8 @@ void TfrmWebCam::btnCatturaClick()
 
 void TfrmWebCam::btnSalvaFotogrammaClick()
 {
-    // A still that cannot be written stays in imgTarget.
-    savePhotoCopy(this, ui->imgTarget->image());
+    // A still that cannot be written is told and stays in imgTarget.
+    Photo::saveCopy(this, ui->imgTarget->image());
 }
 
 void TfrmWebCam::btnImportaFotoClick()
@@ -81,8 +79,8 @@ void TfrmWebCam::btnImportaFotoClick()
     camCamera->setActive(false);
     // Only a still of the camera reaches the card: the window's own pictures never
     // replace the card's photo.
-    if (m_stillTaken && frmRicette)
-        frmRicette->ui->imgFoto->setImage(ui->imgTarget->image());
+    if (m_stillTaken)
+        emit stillImported(ui->imgTarget->image());
     accept();
 }
 

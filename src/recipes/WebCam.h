@@ -7,8 +7,8 @@ namespace Ui { class TfrmWebCam; }
 namespace Seams { class Camera; }
 
 // The camera window: the default camera's live picture, a still taken from it, saved to a
-// file or put on the recipe card as its photo. The camera runs only between Accendi and
-// Spegni, and never outlives the window.
+// file or handed back to the opener, which puts it on the recipe card as its photo. The
+// camera runs only between Accendi and Spegni, and never outlives the window.
 class TfrmWebCam : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +27,11 @@ public slots:
     // The newest frame of the running camera, on the user-interface thread.
     void Camera(const QImage& frame);
     void FormClose();
+
+signals:
+    // Importa foto acquisita: the still the camera gave, for the opener's card. Not raised
+    // when no still of the camera was taken.
+    void stillImported(const QImage& still);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,15 +1,14 @@
 #include "Avvio.h"
 #include "ui_TfrmAvvio.h"
-#include "ui_TfrmGuida.h"
 
 #include "core/Formats.h"
 #include "core/HelpTexts.h"
 #include "shell/App.h"
-#include "shell/Guida.h"
 #include "shell/Info.h"
-#include "shell/OpenURL.h"
 #include "shell/Splash.h"
+#include "ui/Guida.h"
 #include "ui/Look.h"
+#include "ui/OpenURL.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QCloseEvent>
@@ -32,10 +31,15 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(ui->imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(ui->imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    SwitchedWindows::setStartWindow(this);
     FormCreate();
 }
 
-TfrmAvvio::~TfrmAvvio() = default;
+TfrmAvvio::~TfrmAvvio()
+{
+    if (SwitchedWindows::startWindow() == this)
+        SwitchedWindows::setStartWindow(nullptr);
+}
 
 void TfrmAvvio::FormCreate()
 {
@@ -65,11 +69,7 @@ void TfrmAvvio::imgMenuClick()
 
 void TfrmAvvio::imgGuidaClick()
 {
-    auto* guida = new TfrmGuida(this);
-    guida->ui->lblTitolo->setText(QStringLiteral("Uno sguardo a Saporello 3.0."));
-    guida->ui->txtGuida->setPlainText(HelpTexts::general());
-    guida->exec();
-    delete guida;
+    showHelp(this, QStringLiteral("Uno sguardo a Saporello 3.0."), HelpTexts::general());
 }
 
 void TfrmAvvio::imgInfoClick()

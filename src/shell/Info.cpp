@@ -2,9 +2,9 @@
 #include "ui_TfrmInfo.h"
 
 #include "shell/Avvio.h"
-#include "shell/Guida.h"
-#include "shell/OpenURL.h"
 #include "ui/Look.h"
+#include "ui/OpenURL.h"
+#include "ui/PictureButton.h"
 
 TfrmInfo* frmInfo = nullptr;
 

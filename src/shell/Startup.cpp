@@ -3,7 +3,6 @@
 #include "shell/App.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
-#include "shell/Guida.h"
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
@@ -23,6 +22,7 @@
 #include "menus/StampaMenu.h"
 #include "menus/TrovaMenu.h"
 #include "core/SafeFile.h"
+#include "ui/Guida.h"
 #include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
 

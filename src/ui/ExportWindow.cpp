@@ -1,13 +1,12 @@
 #include "ExportWindow.h"
-#include "ui_TfrmGuida.h"
 
 #include "core/ListSearch.h"
 #include "core/SpreadsheetModel.h"
 #include "core/TextRules.h"
-#include "shell/Guida.h"
-#include "shell/OpenURL.h"
 #include "ui/Behaviours.h"
+#include "ui/Guida.h"
 #include "ui/Look.h"
+#include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
 #include "ui/Seams.h"
 #include "ui/TiledScrollBars.h"
@@ -377,11 +376,7 @@ void ExportWindow::cmdEsportaClick()
 
 void ExportWindow::cmdGuidaClick()
 {
-    auto* guida = new TfrmGuida(this);
-    guida->ui->lblTitolo->setText(m_d.helpTitle);
-    guida->ui->txtGuida->setPlainText(m_d.helpText);
-    guida->exec();
-    delete guida;
+    showHelp(this, m_d.helpTitle, m_d.helpText);
 }
 
 void ExportWindow::cmdEsciClick()

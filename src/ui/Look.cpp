@@ -203,11 +203,6 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(p);
 }
 
-QColor textColour(const QWidget* widget)
-{
-    return widget->palette().color(QPalette::WindowText);
-}
-
 QPalette::ColorGroup itemColourGroup(const QStyleOptionViewItem& option)
 {
     if (!(option.state & QStyle::State_Enabled))

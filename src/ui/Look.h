@@ -32,7 +32,6 @@ void setPicture(QLabel* label, const QString& name);
 inline const QColor kLinkColour{0x00, 0x00, 0x8B};
 inline const QColor kLinkPressedColour{0xFF, 0xA5, 0x00};
 void setTextColour(QWidget* widget, const QColor& colour);
-QColor textColour(const QWidget* widget);
 
 // The colour group the style paints a row of an item view in: that of its state, an
 // enabled row of an inactive window in the inactive group.

@@ -23,3 +23,15 @@ protected:
 private:
     bool m_down = false;
 };
+
+// Wires a link text and its icon: orange while pressed, dark blue when released or
+// clicked; `window`'s slots lnkWebMouseDown/Up/Click do the work.
+template <typename Window>
+void wireLink(Window* window, PictureButton* link, PictureButton* icon)
+{
+    for (PictureButton* b : {link, icon}) {
+        QObject::connect(b, &PictureButton::pressed, window, &Window::lnkWebMouseDown);
+        QObject::connect(b, &PictureButton::released, window, &Window::lnkWebMouseUp);
+        QObject::connect(b, &PictureButton::clicked, window, &Window::lnkWebClick);
+    }
+}

@@ -9,6 +9,7 @@
 
 namespace SwitchedWindows {
 namespace {
+QPointer<QWidget> g_start;
 QPointer<QWidget> g_recipes;
 QPointer<QWidget> g_menus;
 
@@ -54,8 +55,10 @@ void handOver(QWidget* from, QWidget* to, Showing how)
         from->hide();
 }
 
+void setStartWindow(QWidget* w) { g_start = w; }
 void setRecipeArchive(QWidget* w) { g_recipes = w; }
 void setMenuArchive(QWidget* w) { g_menus = w; }
+QWidget* startWindow() { return g_start; }
 QWidget* recipeArchive() { return g_recipes; }
 QWidget* menuArchive() { return g_menus; }
 

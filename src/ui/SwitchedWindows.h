@@ -8,10 +8,12 @@ namespace SwitchedWindows {
 enum Showing { Normal, Maximised };
 void handOver(QWidget* from, QWidget* to, Showing how = Normal);
 
-// The archive windows register themselves when they are created; until a window exists
-// the command that leads to it does nothing.
+// The start window and the archive windows register themselves when they are created;
+// until a window exists the command that leads to it does nothing.
+void setStartWindow(QWidget* w);
 void setRecipeArchive(QWidget* w);
 void setMenuArchive(QWidget* w);
+QWidget* startWindow();
 QWidget* recipeArchive();
 QWidget* menuArchive();
 

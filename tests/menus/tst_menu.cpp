@@ -13,7 +13,7 @@
 
 #include "recipes/TrovaRicette.h"
 #include "shell/Avvio.h"
-#include "shell/Guida.h"
+#include "ui/Guida.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QCheckBox>

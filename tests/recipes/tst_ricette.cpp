@@ -12,7 +12,7 @@
 #include "recipes/Photo.h"
 #include "recipes/PhotoView.h"
 #include "shell/Avvio.h"
-#include "shell/Guida.h"
+#include "ui/Guida.h"
 #include "ui/SwitchedWindows.h"
 
 #include <QDir>

@@ -97,6 +97,10 @@ QByteArray jpegClaiming(int width, int height)
     return bytes;
 }
 
+const QString kCopyFailure = QStringLiteral(
+    "Attenzione: il sistema non permette di salvare la foto.\n\r\n\r"
+    "Accertarsi che la cartella scelta consenta la scrittura e che il disco non sia pieno.");
+
 bool near(const QColor& a, const QColor& b)
 {
     return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
@@ -494,40 +498,66 @@ private slots:
             QCOMPARE(readFile(f->photoFile(2)), content);
     }
 
-    // Salva foto writes a JPEG copy wherever the user says; a copy that fails leaves the
-    // card's photo as it was.
+    // Salva foto writes a JPEG copy wherever the user says. A copy that fails is told, in a
+    // box with OK only, leaves the card's photo as it was and any earlier file whole.
     void salvaFoto_data()
     {
         QTest::addColumn<QString>("typed");   // relative to the test folder; empty: cancelled
+        QTest::addColumn<QString>("trouble"); // full: the disk fills up; refused: the folder takes no new file;
+                                              // folder: a folder has the chosen name
         QTest::addColumn<QString>("written"); // the file expected, empty: none
-        QTest::newRow("proposed name") << "Foto.jpg" << "Foto.jpg";
-        QTest::newRow("no extension typed") << "copia" << "copia.jpg";
-        QTest::newRow("other extension: still JPEG") << "copia.png" << "copia.png";
-        QTest::newRow("replaces an existing file") << "vecchia.jpg" << "vecchia.jpg";
+        QTest::newRow("proposed name") << "Foto.jpg" << "" << "Foto.jpg";
+        QTest::newRow("no extension typed") << "copia" << "" << "copia.jpg";
+        QTest::newRow("other extension: still JPEG") << "copia.png" << "" << "copia.png";
+        QTest::newRow("replaces an existing file") << "vecchia.jpg" << "" << "vecchia.jpg";
         // The longest names the file system takes.
-        QTest::newRow("name of 250 bytes") << QString(246, QLatin1Char('f')) + ".jpg" << QString(246, QLatin1Char('f')) + ".jpg";
-        QTest::newRow("name of 255 bytes") << QString(251, QLatin1Char('f')) + ".jpg" << QString(251, QLatin1Char('f')) + ".jpg";
-        QTest::newRow("folder that does not exist") << "manca/Foto.jpg" << "";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("name of 250 bytes") << QString(246, QLatin1Char('f')) + ".jpg" << "" << QString(246, QLatin1Char('f')) + ".jpg";
+        QTest::newRow("name of 255 bytes") << QString(251, QLatin1Char('f')) + ".jpg" << "" << QString(251, QLatin1Char('f')) + ".jpg";
+        QTest::newRow("cancelled") << "" << "" << "";
+        QTest::newRow("folder that does not exist") << "manca/Foto.jpg" << "" << "";
+        QTest::newRow("full disk") << "Foto.jpg" << "full" << "";
+        QTest::newRow("full disk over an earlier file") << "vecchia.jpg" << "full" << "";
+        QTest::newRow("folder that takes no new file") << "Foto.jpg" << "refused" << "";
+        QTest::newRow("a folder of that name") << "Foto.jpg" << "folder" << "";
     }
     void salvaFoto()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, trouble);
         QFETCH(QString, written);
         QVERIFY(writeFile(f->seams.path(QStringLiteral("vecchia.jpg")), "old"));
+        if (trouble == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(f->seams.path(typed)));
+        const QStringList before = QDir(f->seams.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const QImage photo = plainImage({320, 240}, QColor(200, 40, 40));
         f->ui().imgFoto->setImage(photo);
         if (!typed.isEmpty())
             f->seams.chooser.saveAnswers << f->seams.path(typed);
+        std::optional<WriteFailsHalfWay> full;
+        std::optional<NewFilesRefused> refused;
+        if (trouble == QLatin1String("full"))
+            full.emplace();
+        if (trouble == QLatin1String("refused"))
+            refused.emplace();
 
         f->window()->btnSalvaFotoClick();
 
+        full.reset();
+        refused.reset();
         const FakeFileChooser::Call call = f->seams.chooser.saveCalls.value(0);
         QCOMPARE(call.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
         QCOMPARE(call.filter, QStringLiteral("File Jpeg (*.jpg)"));
         QCOMPARE(call.fileName, QStringLiteral("Foto.jpg"));
         QCOMPARE(f->ui().imgFoto->image(), photo);
-        QVERIFY(f->seams.prompter.records.isEmpty());
+        const bool failed = written.isEmpty() && !typed.isEmpty();
+        QCOMPARE(f->seams.prompter.records.size(), failed ? 1 : 0);
+        if (failed) {
+            QCOMPARE(f->seams.prompter.records.at(0).type, PromptRecord::Plain);
+            QCOMPARE(f->seams.prompter.records.at(0).text, kCopyFailure);
+            // Nothing new is left behind, and an earlier file stays as it was.
+            QCOMPARE(QDir(f->seams.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+            QCOMPARE(readFile(f->seams.path(QStringLiteral("vecchia.jpg"))), QByteArray("old"));
+        }
         if (!written.isEmpty()) {
             QImageReader reader(f->seams.path(written));
             reader.setDecideFormatFromContent(true);
@@ -536,7 +566,7 @@ private slots:
         }
         if (typed == QLatin1String("copia"))
             QVERIFY(!QFile::exists(f->seams.path(QStringLiteral("copia"))));
-        if (written.isEmpty() && typed.isEmpty())
+        if (typed.isEmpty())
             QCOMPARE(QDir(f->seams.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vecchia.jpg")});
     }
 

@@ -3,14 +3,17 @@
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmWebCam.h"
 
+#include "support/FileTrouble.h"
 #include "support/RecipeFixture.h"
 #include "support/WindowLog.h"
 
 #include "recipes/PhotoView.h"
 #include "recipes/WebCam.h"
 
-#include <QImageReader>
 #include <QCameraDevice>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QTest>
@@ -33,6 +36,8 @@ private slots:
         f = std::make_unique<RecipeFixture>();
         f->ui().imgFoto->setImage(cardPhoto());
         w = std::make_unique<TfrmWebCam>(f->window());
+        handedBack.clear();
+        connect(w.get(), &TfrmWebCam::stillImported, this, [this](const QImage& still) { handedBack.append(still); });
         cam = SeamsFixture::lastCamera;
         QVERIFY(cam);
         w->show();
@@ -61,7 +66,7 @@ private slots:
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("live");   // colour of imgCamera, or "webcam"
         QTest::addColumn<QString>("still");  // colour of imgTarget, "webcam" or "camera"
-        QTest::addColumn<QString>("card");   // colour of the card's photo, or "unchanged"
+        QTest::addColumn<QString>("card");   // colour of the still handed back to the opener, or "unchanged"
         QTest::addColumn<bool>("running");
         QTest::addColumn<bool>("open");
         QTest::newRow("a frame before Accendi is not shown")
@@ -124,26 +129,36 @@ private slots:
         };
         expect(w->ui->imgCamera->image(), live);
         expect(w->ui->imgTarget->image(), still);
-        expect(f->ui().imgFoto->image(), card);
+        // The window hands a still back once, and never touches the card itself.
+        QCOMPARE(handedBack.size(), card == QLatin1String("unchanged") ? 0 : 1);
+        if (!handedBack.isEmpty())
+            expect(handedBack.at(0), card);
+        QCOMPARE(f->ui().imgFoto->image(), cardPhoto());
         QCOMPARE(cam->isActive(), running);
         QCOMPARE(w->isVisible(), open);
     }
 
+    // The still is written as a JPEG copy wherever the user says; a copy that fails is told
+    // as the card's own Salva foto tells it, and the window keeps its still.
     void salvaFotogramma_data()
     {
-        QTest::addColumn<QString>("typed"); // empty: cancelled
-        QTest::addColumn<QString>("written");
-        QTest::newRow("proposed name") << "Foto.jpg" << "Foto.jpg";
-        QTest::newRow("no extension typed") << "scatto" << "scatto.jpg";
+        QTest::addColumn<QString>("typed");   // empty: cancelled
+        QTest::addColumn<QString>("trouble"); // full: the disk fills up; folder: a folder has the chosen name
+        QTest::addColumn<QString>("written"); // empty: none
+        QTest::newRow("proposed name") << "Foto.jpg" << "" << "Foto.jpg";
+        QTest::newRow("no extension typed") << "scatto" << "" << "scatto.jpg";
         // The longest names the file system takes.
-        QTest::newRow("name of 250 bytes") << QString(246, QLatin1Char('f')) + ".jpg" << QString(246, QLatin1Char('f')) + ".jpg";
-        QTest::newRow("name of 255 bytes") << QString(251, QLatin1Char('f')) + ".jpg" << QString(251, QLatin1Char('f')) + ".jpg";
-        QTest::newRow("folder that does not exist") << "manca/Foto.jpg" << "";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("name of 250 bytes") << QString(246, QLatin1Char('f')) + ".jpg" << "" << QString(246, QLatin1Char('f')) + ".jpg";
+        QTest::newRow("name of 255 bytes") << QString(251, QLatin1Char('f')) + ".jpg" << "" << QString(251, QLatin1Char('f')) + ".jpg";
+        QTest::newRow("cancelled") << "" << "" << "";
+        QTest::newRow("folder that does not exist") << "manca/Foto.jpg" << "" << "";
+        QTest::newRow("full disk") << "Foto.jpg" << "full" << "";
+        QTest::newRow("a folder of that name") << "Foto.jpg" << "folder" << "";
     }
     void salvaFotogramma()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, trouble);
         QFETCH(QString, written);
         QTest::mouseClick(w->ui->btnAccendi, Qt::LeftButton);
         cam->sendFrame(frame(Qt::darkCyan));
@@ -151,9 +166,15 @@ private slots:
         const QImage still = w->ui->imgTarget->image();
         if (!typed.isEmpty())
             f->seams.chooser.saveAnswers << f->seams.path(typed);
+        if (trouble == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(f->seams.path(typed)));
+        std::optional<WriteFailsHalfWay> full;
+        if (trouble == QLatin1String("full"))
+            full.emplace();
 
         QTest::mouseClick(w->ui->btnSalvaFotogramma, Qt::LeftButton);
 
+        full.reset();
         const FakeFileChooser::Call call = f->seams.chooser.saveCalls.value(0);
         QCOMPARE(call.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
         QCOMPARE(call.filter, QStringLiteral("File Jpeg (*.jpg)"));
@@ -165,7 +186,17 @@ private slots:
             QCOMPARE(reader.format(), QByteArray("jpeg"));
             QCOMPARE(reader.read().size(), QSize(640, 480));
         }
-        QVERIFY(f->seams.prompter.records.isEmpty());
+        const bool failed = written.isEmpty() && !typed.isEmpty();
+        QCOMPARE(f->seams.prompter.records.size(), failed ? 1 : 0);
+        if (failed) {
+            QCOMPARE(f->seams.prompter.records.at(0).type, PromptRecord::Plain);
+            QCOMPARE(f->seams.prompter.records.at(0).text,
+                     QStringLiteral("Attenzione: il sistema non permette di salvare la foto.\n\r\n\r"
+                                    "Accertarsi che la cartella scelta consenta la scrittura e che il disco "
+                                    "non sia pieno."));
+            if (trouble == QLatin1String("full"))
+                QVERIFY(!QFile::exists(f->seams.path(typed)));
+        }
     }
 
     // The card's command opens a camera window of its own, modally, and the still reaches
@@ -198,6 +229,7 @@ private slots:
         if (!QMediaDevices::videoInputs().isEmpty())
             QSKIP("this machine has a camera");
         TfrmWebCam real(f->window());
+        connect(&real, &TfrmWebCam::stillImported, this, [this](const QImage& still) { handedBack.append(still); });
         real.show();
         const QImage live = real.ui->imgCamera->image();
         QTest::mouseClick(real.ui->btnAccendi, Qt::LeftButton);
@@ -209,7 +241,7 @@ private slots:
         QTest::mouseClick(real.ui->btnCattura, Qt::LeftButton);
         QTest::mouseClick(real.ui->btnImportaFoto, Qt::LeftButton);
         QVERIFY(!real.isVisible());
-        QCOMPARE(f->ui().imgFoto->image(), cardPhoto());
+        QVERIFY(handedBack.isEmpty());
         QVERIFY(f->seams.prompter.records.isEmpty());
     }
 
@@ -229,6 +261,7 @@ private:
 
     std::unique_ptr<RecipeFixture> f;
     std::unique_ptr<TfrmWebCam> w;
+    QList<QImage> handedBack; // the stills w handed back to its opener
     FakeCamera* cam = nullptr;
 };
 

@@ -8,12 +8,12 @@
 #include "core/SafeFile.h"
 #include "shell/App.h"
 #include "shell/Avvio.h"
-#include "shell/Guida.h"
 #include "shell/Info.h"
-#include "shell/OpenURL.h"
 #include "shell/Splash.h"
 #include "shell/Startup.h"
+#include "ui/Guida.h"
 #include "ui/Look.h"
+#include "ui/OpenURL.h"
 #include "ui/SwitchedWindows.h"
 #include "ui_TfrmAvvio.h"
 #include "ui_TfrmGuida.h"
@@ -39,6 +39,11 @@
 
 namespace {
 
+// The colour a link's text is drawn in.
+QColor textColour(const QWidget* link)
+{
+    return link->palette().color(QPalette::WindowText);
+}
 
 } // namespace
 
@@ -206,12 +211,12 @@ private slots:
         }
         dialog->show();
         QWidget* target = onIcon ? icon : link;
-        QCOMPARE(Look::textColour(link), Look::kLinkColour);
+        QCOMPARE(textColour(link), Look::kLinkColour);
         QTest::mousePress(target, Qt::LeftButton);
-        QCOMPARE(Look::textColour(link), Look::kLinkPressedColour);
+        QCOMPARE(textColour(link), Look::kLinkPressedColour);
         QVERIFY(m_seams->opener.urls.isEmpty());
         QTest::mouseRelease(target, Qt::LeftButton);
-        QCOMPARE(Look::textColour(link), Look::kLinkColour);
+        QCOMPARE(textColour(link), Look::kLinkColour);
         QCOMPARE(m_seams->opener.urls.size(), 1);
 
         const QUrl url = m_seams->opener.urls.first();

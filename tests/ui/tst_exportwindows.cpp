@@ -7,7 +7,7 @@
 #include "core/SpreadsheetModel.h"
 #include "menus/ExpMenu.h"
 #include "recipes/ExpRicette.h"
-#include "shell/Guida.h"
+#include "ui/Guida.h"
 #include "ui_TfrmExpMenu.h"
 #include "ui_TfrmExpRicette.h"
 #include "ui_TfrmGuida.h"

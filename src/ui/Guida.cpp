@@ -1,8 +1,9 @@
 #include "Guida.h"
 #include "ui_TfrmGuida.h"
 
-#include "shell/OpenURL.h"
 #include "ui/Look.h"
+#include "ui/OpenURL.h"
+#include "ui/PictureButton.h"
 #include "ui/Seams.h"
 
 TfrmGuida* frmGuida = nullptr;
@@ -52,4 +53,13 @@ void TfrmGuida::lnkWebClick()
 {
     Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
     TMisc::Open(QLatin1Char('"') + Seams::programFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'));
+}
+
+void showHelp(QWidget* owner, const QString& title, const QString& text)
+{
+    auto* guida = new TfrmGuida(owner);
+    guida->ui->lblTitolo->setText(title);
+    guida->ui->txtGuida->setPlainText(text);
+    guida->exec();
+    delete guida;
 }
