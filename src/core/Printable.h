@@ -30,3 +30,9 @@ class QPageRanges;
 // the next.
 QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate,
                         bool lastPageFirst = false);
+
+// Whether `bytes` are a PDF file written whole: it ends where its trailer says, its table
+// of objects stands where the trailer points, and every object the table lists starts
+// where the table says. A writer that lost bytes on the way (a full disk) or stopped
+// early leaves a file that fails this.
+bool isWholePdf(const QByteArray& bytes);

@@ -5,14 +5,13 @@
 #include "ui/NewestFrame.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCamera>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPaintEngine>
-#include <QPdfWriter>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMessageBox>
@@ -21,12 +20,14 @@
 #include <QPageRanges>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QToolBar>
 #include <QVideoFrame>
 #include <QVideoSink>
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -230,23 +231,43 @@ bool writesPdfFile(QPrinter& printer)
         && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
-// The PDF file the printer would write, made in memory on a writer set up as the printer
-// is: page, full-page mode, margins, resolution and the document's title.
-QByteArray pdfAsPrinted(const QPrinter& printer, const Printable& document, const QList<int>& pages)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+// The printer's output file, changed for as long as this lives.
+class OutputFileChanged {
+public:
+    OutputFileChanged(QPrinter& printer, const QString& name) : m_printer(printer), m_name(printer.outputFileName())
     {
-        QPdfWriter writer(&buffer);
-        writer.setPdfVersion(printer.pdfVersion());
-        writer.setResolution(printer.resolution());
-        if (!writer.setPageLayout(printer.pageLayout()))
-            throw std::runtime_error("the PDF writer refuses the printer's page");
-        writer.setTitle(printer.docName());
-        writer.setCreator(printer.creator());
-        document.render(writer, pages);
+        m_printer.setOutputFileName(name);
     }
-    return buffer.data();
+    ~OutputFileChanged() { m_printer.setOutputFileName(m_name); }
+    OutputFileChanged(const OutputFileChanged&) = delete;
+    OutputFileChanged& operator=(const OutputFileChanged&) = delete;
+
+private:
+    QPrinter& m_printer;
+    QString m_name;
+};
+
+// The PDF file the printer makes of the pages, with every choice of its dialog (colour
+// mode, page, resolution, title), printed into a temporary file of its own and read back.
+// Qt's PDF printer does not look at what its writes return, so the file is checked whole
+// before it is handed on: a file cut by a full disk throws.
+QByteArray pdfAsPrinted(QPrinter& printer, const Printable& document, const QList<int>& pages)
+{
+    // The name keeps the printer's output format: it has no ".pdf" (nor ".ps") to switch it.
+    QTemporaryFile made(QDir::tempPath() + QStringLiteral("/saporello-stampa-XXXXXX"));
+    if (!made.open())
+        throw std::runtime_error("no temporary file for the PDF printer");
+    {
+        OutputFileChanged into(printer, made.fileName());
+        document.render(printer, pages);
+    }
+    const qint64 size = made.size();
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        throw std::runtime_error("the PDF printer produced no file of a size that can be kept");
+    QByteArray pdf = made.readAll();
+    if (pdf.size() != size || !isWholePdf(pdf))
+        throw std::runtime_error("the PDF printer did not write its file whole");
+    return pdf;
 }
 
 } // namespace
@@ -267,17 +288,14 @@ void printOn(QPrinter& printer, const Printable& document)
     }
     // Qt's PDF printer writes straight into the chosen file and does not look at what its
     // writes return: a full disk would cut an earlier file and end as if all went well.
-    // The file is made whole in memory and put in place by the safe write instead.
+    // The file is made elsewhere, checked whole and put in place by the safe write instead.
     const QString path = printer.outputFileName();
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         throw std::runtime_error("a PDF file cannot take the place of what is not a regular file");
     if (pages.isEmpty())
         return;
-    const QByteArray pdf = pdfAsPrinted(printer, document, pages);
-    if (pdf.isEmpty())
-        throw std::runtime_error("the PDF writer produced nothing");
-    SafeFile::write(path, pdf);
+    SafeFile::write(path, pdfAsPrinted(printer, document, pages));
 }
 
 void offerDocumentPages(QPrintDialog& dialog, const Printable& document)

@@ -63,9 +63,10 @@ public:
 // document keeps its own margins whatever the printer's hardware margins, with the
 // dialog's page range and page order and as many copies as the printer does not make
 // itself. Throws std::exception when the printer refuses or rendering fails.
-// A PDF file is made whole in memory first and only then put in the place of the chosen
-// file, so that a print that fails (a full disk) leaves an earlier file as it was and no
-// new file at all.
+// A PDF file carries every choice of the dialog that a PDF can carry (colour mode, page,
+// resolution, title as well); it is printed into a temporary file first, checked whole and
+// only then put in the place of the chosen file, so that a print that fails (a full disk)
+// leaves an earlier file as it was and no new file at all.
 void printOn(QPrinter& printer, const Printable& document);
 
 // The print dialog offers only the pages the document has.

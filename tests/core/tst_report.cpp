@@ -1,5 +1,6 @@
 // The report renderer and the list report, read back from the PDF it writes.
 #include "core/ListReport.h"
+#include "core/Printable.h"
 #include "core/ReportRenderer.h"
 #include "support/PdfText.h"
 #include "ui/Seams.h"
@@ -137,6 +138,8 @@ private slots:
     void failures();
     void printedPages_data();
     void printedPages();
+    void wholePdf_data();
+    void wholePdf();
     void printerPages_data();
     void printerPages();
     void printerMargins();
@@ -440,6 +443,63 @@ void TestReport::printedPages()
     QCOMPARE(::printedPages(pageCount, QPageRanges::fromString(ranges), copies, collate, lastFirst), expected);
 }
 
+// What a PDF writer that lost bytes on the way leaves behind (a full disk drops a buffer's
+// worth or everything from some point on) is told from a file written whole.
+void TestReport::wholePdf_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("as written") << "none" << true;
+    QTest::newRow("blank lines after the end") << "blanks after" << true;
+    QTest::newRow("empty") << "empty" << false;
+    QTest::newRow("cut before the end mark") << "cut 3" << false;
+    QTest::newRow("cut before the trailer") << "cut 200" << false;
+    QTest::newRow("only its first half") << "first half" << false;
+    QTest::newRow("a block lost in the middle") << "block lost" << false;
+    QTest::newRow("a byte lost in the last object") << "byte lost late" << false;
+    QTest::newRow("a block written twice") << "block twice" << false;
+    QTest::newRow("more after the end mark") << "garbage after" << false;
+    QTest::newRow("not a PDF") << "no header" << false;
+}
+
+void TestReport::wholePdf()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, whole);
+
+    Report::Template t = ListReport::makeTemplate();
+    ListReport::fill(t, QStringLiteral("Riepilogo"), numberedLines(106), kDate);
+    const QString path = m_dir.filePath(QStringLiteral("whole.pdf"));
+    PdfText::render(t, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray pdf = file.readAll();
+    QVERIFY(pdf.size() > 1000);
+    const qsizetype table = pdf.lastIndexOf("\nxref\n");
+    QVERIFY(table > 0);
+
+    if (damage == QLatin1String("blanks after"))
+        pdf += "\n\r\n";
+    else if (damage == QLatin1String("empty"))
+        pdf.clear();
+    else if (damage.startsWith(QLatin1String("cut ")))
+        pdf.chop(damage.mid(4).toInt());
+    else if (damage == QLatin1String("first half"))
+        pdf.truncate(pdf.size() / 2);
+    else if (damage == QLatin1String("block lost"))
+        pdf.remove(pdf.size() / 3, 4096);
+    else if (damage == QLatin1String("byte lost late"))
+        pdf.remove(table - 3, 1);
+    else if (damage == QLatin1String("block twice"))
+        pdf.insert(pdf.size() / 3, pdf.mid(pdf.size() / 3, 4096));
+    else if (damage == QLatin1String("garbage after"))
+        pdf += "x";
+    else if (damage == QLatin1String("no header"))
+        pdf.replace(0, 5, "%PDX-");
+    QCOMPARE(isWholePdf(pdf), whole);
+}
+
 // A list of 106 lines prints on three landscape pages: the title and lines 1 to 53, lines
 // 54 to 106, the date alone. The printer comes as the print dialog leaves it.
 void TestReport::printerPages_data()
@@ -494,15 +554,7 @@ void TestReport::printerPages()
 
     const QList<QSizeF> sizes = PdfText::pageSizes(pdf);
     QCOMPARE(sizes.size(), pageStarts.size());
-    QStringList starts;
-    int page = -1;
-    for (const PdfLine& l : PdfText::lines(pdf)) {
-        if (l.page == page)
-            continue;
-        page = l.page;
-        starts << l.text.left(pageStarts.value(page).size());
-    }
-    QCOMPARE(starts, pageStarts);
+    QCOMPARE(PdfText::pageStarts(pdf, pageStarts), pageStarts);
     // The report's own landscape, whatever the dialog said.
     for (const QSizeF& s : sizes)
         QVERIFY(std::abs(s.width() - 297 * PdfText::kPointsPerMm) < 1 && std::abs(s.height() - 210 * PdfText::kPointsPerMm) < 1);

@@ -60,6 +60,47 @@ QList<QSize> imageSizes(const QString& pdf)
     return sizes;
 }
 
+QString title(const QString& pdf)
+{
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf}));
+    static const QRegularExpression line(QStringLiteral("^Title:[ ]+(.*)$"), QRegularExpression::MultilineOption);
+    return line.match(info).captured(1);
+}
+
+QList<double> paintedResolutions(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    // A page's drawing opens with the matrix "s 0 0 -s x y cm" (y grows downwards in the
+    // painter, upwards in the page); its streams are zlib-compressed.
+    static const QRegularExpression pageMatrix(QStringLiteral("^([0-9.]+) 0 0 -([0-9.]+) [-0-9.]+ [-0-9.]+ cm$"),
+                                               QRegularExpression::MultilineOption);
+    QList<double> out;
+    qsizetype pos = 0;
+    while ((pos = bytes.indexOf("stream\n", pos)) >= 0) {
+        const qsizetype start = pos + 7;
+        const qsizetype end = bytes.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        pos = end + 9; // past "endstream", which ends in "stream" as well
+        const qsizetype object = bytes.lastIndexOf(" obj", start);
+        const QByteArray dictionary = bytes.mid(object, start - object);
+        if (!dictionary.contains("/FlateDecode") || dictionary.contains("/DCTDecode"))
+            continue;
+        QByteArray packed(4, '\0'); // qUncompress wants the size first; it grows its buffer as needed
+        packed += bytes.mid(start, end - start);
+        const QByteArray content = qUncompress(packed);
+        if (content.isEmpty())
+            continue;
+        const QRegularExpressionMatch m = pageMatrix.match(QString::fromLatin1(content.left(4096)));
+        if (m.hasMatch() && m.capturedStart() < 100)
+            out.append(72.0 / m.captured(1).toDouble());
+    }
+    return out;
+}
+
 bool available()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
@@ -107,6 +148,19 @@ QList<PdfLine> lines(const QString& pdf)
         }
     }
     return out;
+}
+
+QStringList pageStarts(const QString& pdf, const QStringList& like)
+{
+    QStringList starts;
+    int page = -1;
+    for (const PdfLine& l : lines(pdf)) {
+        if (l.page == page)
+            continue;
+        page = l.page;
+        starts << l.text.left(like.value(page).size());
+    }
+    return starts;
 }
 
 int pageCount(const QString& pdf)

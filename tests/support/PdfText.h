@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 struct PdfWord {
     int page; // 0-based
@@ -33,8 +34,18 @@ bool available();
 QList<PdfWord> words(const QString& pdf);
 QList<PdfLine> lines(const QString& pdf);
 int pageCount(const QString& pdf);
+// The first line of each page, in page order, each cut to the length of the same page's
+// entry of `like` (the words a test expects it to begin with).
+QStringList pageStarts(const QString& pdf, const QStringList& like);
 // The size of each page in points, in page order.
 QList<QSizeF> pageSizes(const QString& pdf);
+
+// The document's title as a PDF reader shows it (pdfinfo); empty when it has none.
+QString title(const QString& pdf);
+
+// The resolution each page was painted at, in the order of the file: the scale from the
+// painter's units to points that opens the page's drawing.
+QList<double> paintedResolutions(const QString& pdf);
 
 // The pixel size of each picture the PDF holds, in the order of the file.
 QList<QSize> imageSizes(const QString& pdf);

@@ -1,7 +1,9 @@
 // Printing a report: a print that fails leaves the earlier PDF file as it was and no new
 // file; the preview offers only what it can do and prints only the pages there are.
 #include "core/ListReport.h"
+#include "core/MenuSheet.h"
 #include "core/Printable.h"
+#include "core/RecipeCard.h"
 #include "core/ReportRenderer.h"
 #include "support/Fakes.h"
 #include "support/FileTrouble.h"
@@ -13,8 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -39,15 +43,55 @@ Report::Template listReport(int lines)
     return t;
 }
 
-bool isWholePdf(const QByteArray& bytes)
-{
-    return bytes.startsWith("%PDF-") && bytes.right(64).contains("%%EOF");
-}
-
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+Report::Template menuSheet()
+{
+    Report::Template t = MenuSheet::design();
+    MenuSheet::Card card;
+    card.title = QStringLiteral("Menu di primavera");
+    card.cover = QStringLiteral("2,50");
+    card.dishes[0] = {QStringLiteral("Risotto"), QStringLiteral("agli asparagi"), QStringLiteral("12,50")};
+    MenuSheet::fill(t, card);
+    return t;
+}
+
+// The card with a photo of strong colours.
+Report::Template recipeCard()
+{
+    Report::Template t = RecipeCard::makeTemplate(true);
+    RecipeCard::fill(t, {QStringLiteral("Torta di mele"), QStringLiteral("Dolci")}, QDateTime(kDate, QTime(12, 30)));
+    QImage photo(300, 200, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    painter.fillRect(0, 0, 100, 200, QColor(220, 30, 30));
+    painter.fillRect(100, 0, 100, 200, QColor(30, 180, 40));
+    painter.fillRect(200, 0, 100, 200, QColor(30, 60, 220));
+    painter.end();
+    t.picture(QStringLiteral("imgFoto")).image = photo;
+    return t;
+}
+
+// The pixels of every page, at a low resolution, that are not a grey (R = G = B).
+int colouredPixels(const QString& pdf)
+{
+    int coloured = 0;
+    const int pages = PdfText::pageCount(pdf);
+    for (int i = 0; i < pages; ++i) {
+        const QImage page = PdfText::page(pdf, i, 40);
+        if (page.isNull())
+            return -1;
+        for (int y = 0; y < page.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+            for (int x = 0; x < page.width(); ++x)
+                if (qRed(line[x]) != qGreen(line[x]) || qGreen(line[x]) != qBlue(line[x]))
+                    ++coloured;
+        }
+    }
+    return coloured;
 }
 
 // A small file system of its own, mounted for the length of a test; needs root.
@@ -100,15 +144,125 @@ T* modal()
 class TestReportPrinting : public QObject {
     Q_OBJECT
 private slots:
+    void pdfCarriesTheDialogsChoices_data();
+    void pdfCarriesTheDialogsChoices();
     void failedPrintKeepsTheEarlierFile_data();
     void failedPrintKeepsTheEarlierFile();
     void fullDisk_data();
     void fullDisk();
+    void fullTemporaryDisk_data();
+    void fullTemporaryDisk();
     void notAFile();
     void previewControls();
     void previewPrintsOnlyItsPages_data();
     void previewPrintsOnlyItsPages();
 };
+
+void TestReportPrinting::pdfCarriesTheDialogsChoices_data()
+{
+    QTest::addColumn<QString>("report"); // menu, card (with a photo) or list (106 lines, three pages)
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<QString>("pages"); // as typed in the dialog; empty: every page
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
+    QTest::addColumn<int>("resolution"); // 0: the printer's own
+    QTest::addColumn<QStringList>("pageStarts"); // of the list
+
+    const QString title = QStringLiteral("Riepilogo"), second = QStringLiteral("Riga 054"),
+                  date = QStringLiteral("Stampa eseguita");
+    const int a4 = QPageSize::A4;
+    QTest::newRow("menu sheet, greyscale") << "menu" << true << "" << 1 << true << false << a4 << 0 << QStringList();
+    QTest::newRow("menu sheet, colour") << "menu" << false << "" << 1 << true << false << a4 << 0 << QStringList();
+    QTest::newRow("recipe card with a photo, greyscale") << "card" << true << "" << 1 << true << false << a4 << 0
+                                                         << QStringList();
+    QTest::newRow("recipe card with a photo, colour") << "card" << false << "" << 1 << true << false << a4 << 0
+                                                      << QStringList();
+    QTest::newRow("list, pages 2 to 3, two collated copies, greyscale")
+        << "list" << true << "2-3" << 2 << true << false << a4 << 0 << QStringList{second, date, second, date};
+    QTest::newRow("list, two uncollated copies, last page first")
+        << "list" << false << "" << 2 << false << true << a4 << 0
+        << QStringList{date, date, second, second, title, title};
+    QTest::newRow("list, pages 1 and 3, last page first") << "list" << false << "1,3" << 1 << true << true << a4 << 0
+                                                          << QStringList{date, title};
+    QTest::newRow("list on Letter paper") << "list" << false << "" << 1 << true << false << int(QPageSize::Letter)
+                                          << 0 << QStringList{title, second, date};
+    QTest::newRow("list at 300 dpi, greyscale") << "list" << true << "" << 1 << true << false << a4 << 300
+                                                << QStringList{title, second, date};
+    QTest::newRow("menu sheet on A5 at 600 dpi") << "menu" << false << "" << 1 << true << false
+                                                 << int(QPageSize::A5) << 600 << QStringList();
+}
+
+// Every choice of the print dialog that a PDF can carry reaches the PDF file, read back as
+// a reader shows it: colour mode, pages, copies, collation, order, paper, resolution, and
+// the document's name as its title.
+void TestReportPrinting::pdfCarriesTheDialogsChoices()
+{
+    if (!PdfText::available() || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("the poppler tools are not installed");
+    QFETCH(QString, report);
+    QFETCH(bool, grey);
+    QFETCH(QString, pages);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, lastFirst);
+    QFETCH(int, paper);
+    QFETCH(int, resolution);
+    QFETCH(QStringList, pageStarts);
+
+    const Report::Template t = report == QLatin1String("menu") ? menuSheet()
+                             : report == QLatin1String("card") ? recipeCard()
+                                                               : listReport(106);
+    SeamsFixture fx;
+    const QString target = fx.path(QStringLiteral("stampa.pdf"));
+    int dialogResolution = 0;
+    fx.printing.dialog = [&](QPrinter& printer) {
+        printer.setOutputFileName(target);
+        printer.setColorMode(grey ? QPrinter::GrayScale : QPrinter::Color);
+        if (!pages.isEmpty()) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(pages));
+        }
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+        printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        if (resolution > 0)
+            printer.setResolution(resolution);
+        dialogResolution = printer.resolution();
+    };
+    QVERIFY(ReportPrinting::print(nullptr, t));
+    QVERIFY(fx.prompter.records.isEmpty());
+
+    // Colour: a greyscale print holds no colour at all; a colour print keeps its colours.
+    const int coloured = colouredPixels(target);
+    QVERIFY(coloured >= 0);
+    if (grey)
+        QCOMPARE(coloured, 0);
+    else
+        QVERIFY2(coloured > 100, qPrintable(QString::number(coloured)));
+
+    // Pages, copies, collation and order, by the text each page begins with.
+    if (!pageStarts.isEmpty())
+        QCOMPARE(PdfText::pageStarts(target, pageStarts), pageStarts);
+    const int printed = pageStarts.isEmpty() ? 1 : int(pageStarts.size());
+    QCOMPARE(PdfText::pageCount(target), printed);
+
+    // The paper chosen, on the document's own orientation.
+    const QSizeF paperSize = QPageSize(QPageSize::PageSizeId(paper)).size(QPageSize::Point);
+    const QSizeF expected = t.page.orientation() == QPageLayout::Landscape ? paperSize.transposed() : paperSize;
+    for (const QSizeF& s : PdfText::pageSizes(target))
+        QVERIFY2(std::abs(s.width() - expected.width()) < 1 && std::abs(s.height() - expected.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(s.width()).arg(s.height())));
+
+    // Painted at the printer's resolution, and named as the document.
+    const QList<double> resolutions = PdfText::paintedResolutions(target);
+    QCOMPARE(resolutions.size(), printed);
+    for (double r : resolutions)
+        QVERIFY2(std::abs(r - dialogResolution) < 0.5, qPrintable(QString::number(r)));
+    QCOMPARE(PdfText::title(target), t.name);
+}
 
 void TestReportPrinting::failedPrintKeepsTheEarlierFile_data()
 {
@@ -218,6 +372,59 @@ void TestReportPrinting::fullDisk()
         expected.append(QStringLiteral("riepilogo.pdf"));
     }
     QCOMPARE(entries(dir.path()), expected);
+}
+
+void TestReportPrinting::fullTemporaryDisk_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<int>("room"); // bytes left on the temporary disk
+    QTest::newRow("over an earlier PDF, no room at all") << true << 0;
+    QTest::newRow("a new file, no room at all") << false << 0;
+    QTest::newRow("over an earlier PDF, room for part of it") << true << 8192;
+}
+
+// The PDF printer paints into a temporary file first; when that disk fills up under it,
+// the printer itself says nothing, and the cut file must never reach the chosen place.
+void TestReportPrinting::fullTemporaryDisk()
+{
+    QFETCH(bool, earlier);
+    QFETCH(int, room);
+    if (::geteuid() != 0)
+        QSKIP("mounting a small disk needs root");
+    QTemporaryDir temporary;
+    SmallDisk disk(temporary.path(), "size=256k,mode=0777");
+    if (!disk.mounted())
+        QSKIP("this process cannot mount a small disk");
+    fillUp(temporary.filePath(QStringLiteral("pieno")));
+    if (room > 0) {
+        QFile full(temporary.filePath(QStringLiteral("pieno")));
+        QVERIFY(full.resize(full.size() - room));
+    }
+
+    SeamsFixture fx;
+    const QString target = fx.path(QStringLiteral("riepilogo.pdf"));
+    QByteArray before;
+    if (earlier) {
+        PdfText::render(listReport(3), target);
+        before = readFile(target);
+        QVERIFY(isWholePdf(before));
+    }
+    fx.printing.dialog = [&](QPrinter& printer) { printer.setOutputFileName(target); };
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const bool ok = ReportPrinting::print(nullptr, listReport(120));
+    if (oldTemporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemporary);
+
+    QVERIFY(!ok);
+    QCOMPARE(fx.prompter.texts(), QStringList{Report::printFailureMessage()});
+    if (earlier)
+        QCOMPARE(readFile(target), before);
+    else
+        QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(entries(temporary.path()), QStringList{QStringLiteral("pieno")});
 }
 
 // A PDF file never takes the place of a device or a folder.
