@@ -10,7 +10,6 @@
 #include "ui/Look.h"
 #include "ui/PictureButton.h"
 #include "ui/Seams.h"
-#include "ui/TiledScrollBars.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -269,8 +268,6 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
     grid->setWordWrap(false);
-    TiledScrollBars::apply(grid->horizontalScrollBar());
-    TiledScrollBars::apply(grid->verticalScrollBar());
     grid->verticalHeader()->hide();
     // Rows of one fixed height: the view then never measures a row, whatever the archive.
     grid->verticalHeader()->setMinimumSectionSize(kRowHeight);

@@ -9,7 +9,6 @@
 #include "ui/Look.h"
 #include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
-#include "ui/TiledScrollBars.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,8 +92,6 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     list->setFont(listFont());
     m_rowSize = QSize(kItemWidth, QFontMetrics(listFont()).height() + 2);
     list->viewport()->installEventFilter(this);
-    TiledScrollBars::apply(list->horizontalScrollBar());
-    TiledScrollBars::apply(list->verticalScrollBar());
 
     connect(m_c.btnChiudi, &QPushButton::clicked, this, &ListWindow::btnChiudiClick);
     connect(m_c.btnTrova, &QPushButton::clicked, this, &ListWindow::btnTrovaClick);
