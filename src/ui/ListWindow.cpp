@@ -5,7 +5,6 @@
 #include "core/Formats.h"
 #include "core/ListReport.h"
 #include "ui/Behaviours.h"
-#include "ui/KeptTextLayouts.h"
 #include "ui/Look.h"
 #include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
@@ -100,11 +99,6 @@ void ListWindow::setUpList(const Controls& controls, Data data)
 
     if (m_c.lblTrovate)
         setLabelColour(m_c.lblTrovate, kDarkCyan);
-    // The lines above the list, and the buttons' names, are painted again at every search.
-    for (QLabel* label : findChildren<QLabel*>())
-        KeptTextLayouts::apply(label);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        KeptTextLayouts::apply(button);
 
     if (!hasCriteria())
         return;
