@@ -1,5 +1,4 @@
 #include "ListWindow.h"
-#include "ListLineDelegate.h"
 #include "ListWindowModel.h"
 
 #include "core/Formats.h"
@@ -85,7 +84,6 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     QListView* list = m_c.lstRecords;
     m_model = new ListWindowModel(listFont(), this);
     list->setModel(m_model);
-    list->setItemDelegate(new ListLineDelegate(list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setFont(listFont());
