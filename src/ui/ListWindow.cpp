@@ -86,6 +86,9 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     list->setModel(m_model);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
+    // The rows are wider than the list so that a long line can be scrolled into view: a
+    // line wider still is cut at its row's end, never shortened with an ellipsis.
+    list->setTextElideMode(Qt::ElideNone);
     list->setFont(listFont());
     m_rowSize = QSize(kItemWidth, QFontMetrics(listFont()).height() + 2);
     list->viewport()->installEventFilter(this);

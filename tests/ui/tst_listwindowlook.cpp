@@ -1,5 +1,6 @@
 // A list window paints its lines as a stock list view with the stock delegate paints the
-// same lines in the same font and row size.
+// same lines in the same font and row size; a line wider than its row is cut at the row's
+// end, without an ellipsis, so that scrolling sideways shows as much of it as fits.
 #include "menus/MenuSegnalati.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
@@ -35,7 +36,7 @@ QListView* listOf(QWidget* window)
 }
 
 // A stock list beside the window's one, in the same panel (and so under the same style
-// sheets), showing the same lines with the same font and row size.
+// sheets), showing the same lines with the same font and row size, cut and not elided.
 QListView* stockListBeside(QListView* list)
 {
     auto* model = new QStandardItemModel(list->parentWidget());
@@ -54,6 +55,7 @@ QListView* stockListBeside(QListView* list)
     stock->setFont(list->font());
     stock->setUniformItemSizes(true);
     stock->setSelectionMode(QAbstractItemView::SingleSelection);
+    stock->setTextElideMode(Qt::ElideNone);
     stock->setHorizontalScrollBarPolicy(list->horizontalScrollBarPolicy());
     stock->setVerticalScrollBarPolicy(list->verticalScrollBarPolicy());
     stock->show();
@@ -68,6 +70,8 @@ private slots:
     void initTestCase() { frmRicette = new TfrmRicette; }
     void paintedAsStock_data();
     void paintedAsStock();
+    void longLineCutWithoutEllipsis_data();
+    void longLineCutWithoutEllipsis();
 };
 
 void TestListWindowLook::paintedAsStock_data()
@@ -101,6 +105,16 @@ void TestListWindowLook::paintedAsStock_data()
     for (int i = 0; i < 30; ++i)
         many << QStringLiteral("Ricetta %1 - Zuppa di farro").arg(i, 2, 10, QLatin1Char('0'));
     QTest::newRow("list cut short by a failed read") << false << many << QStringLiteral("7") << 3 << 2 << true << false;
+
+    // Menu lines end in the menu's whole warnings, which can make them wider than a row.
+    const QString warnings =
+        QStringLiteral("Contiene glutine, latte, uova e frutta a guscio; ").repeated(5).left(250);
+    const QStringList menus{QStringLiteral("Pranzo di Natale"), QStringLiteral("Cena di Capodanno")};
+    QTest::newRow("lines wider than their rows") << true << menus << warnings << -1 << 0 << true << false;
+    QTest::newRow("lines wider than their rows, at their end")
+        << true << menus << warnings << -1 << 0 << true << true;
+    QTest::newRow("lines wider than their rows, one selected, at their end")
+        << true << menus << warnings << 0 << 0 << true << true;
 }
 
 void TestListWindowLook::paintedAsStock()
@@ -168,6 +182,51 @@ void TestListWindowLook::paintedAsStock()
         expected.save(QDir::temp().filePath(QStringLiteral("listlook-stock.png")));
         QFAIL("the lines differ from a stock list's (see listlook-*.png in the temporary folder)");
     }
+}
+
+void TestListWindowLook::longLineCutWithoutEllipsis_data()
+{
+    QTest::addColumn<QString>("warnings");
+    // Letters whose strokes reach above the middle of the row, where an ellipsis has none.
+    for (const char letter : {'H', 'M', 'N'})
+        QTest::addRow("%c to the end", letter) << QString(250, QLatin1Char(letter));
+}
+
+// The end of a line wider than its row, scrolled into view: the line's own letters run on
+// to the row's end, where an elided line would show three dots on its baseline instead.
+void TestListWindowLook::longLineCutWithoutEllipsis()
+{
+    QFETCH(QString, warnings);
+
+    SeamsFixture fx;
+    QVERIFY(writeRecords(fx.path(QStringLiteral("Menu.pro")),
+                         {menuRecord({{M::Titolo, QStringLiteral("Pranzo")}, {M::Avvertenze, warnings}}, true)}));
+    TfrmMenuSegnalati w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QListView* list = listOf(&w);
+    QCOMPARE(list->model()->rowCount(), 1);
+    const QString line = list->model()->index(0, 0).data().toString();
+    QVERIFY(line.endsWith(warnings));
+    QVERIFY(QFontMetrics(list->font()).horizontalAdvance(line) > 1700);
+
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QVERIFY(list->viewport()->rect().contains(row.topRight()));
+    const QImage shown = list->viewport()->grab().toImage();
+
+    // The last few pixels of the row, above its middle: more than a character's width, so
+    // that a letter's stroke falls within them whatever the letter's place.
+    const int span = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('H')) + 2;
+    int inked = 0;
+    for (int x = row.right() - span; x <= row.right(); ++x)
+        for (int y = row.top() + 1; y < row.center().y(); ++y)
+            if (qGray(shown.pixel(x, y)) < 128)
+                ++inked;
+    if (inked == 0)
+        shown.save(QDir::temp().filePath(QStringLiteral("listlook-end.png")));
+    QVERIFY2(inked > 0, "the line's end shows no letters (see listlook-end.png in the temporary folder)");
 }
 
 QTEST_MAIN(TestListWindowLook)
