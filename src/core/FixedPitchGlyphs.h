@@ -14,9 +14,9 @@ class QPaintDevice;
 // The glyphs of one fixed-pitch font on one kind of device, each character shaped once.
 // In such a font every character moves the next one on by the same cell, whatever its
 // neighbours (no kerning), so a line of plain characters lies exactly where a text layout
-// would put it: glyph i at i cells from the line's start, on the layout's baseline. Lists
-// repeat a few dozen characters over thousands of lines; shaping every line again costs
-// more than everything else drawn with them.
+// would put it: glyph i at i cells from the line's start, on the layout's baseline. A list
+// report repeats a few dozen characters over thousands of lines; shaping every line again
+// costs more than everything else printed with them.
 class FixedPitchGlyphs {
 public:
     // `device` gives the resolution the text is drawn at; null: the screen's.
@@ -26,9 +26,7 @@ public:
     // not draw with a single font engine): its lines always need a full layout.
     bool usable() const { return m_usable; }
     const QRawFont& rawFont() const { return m_rawFont; }
-    qreal cell() const { return m_cell; }     // the advance of every character
-    qreal ascent() const { return m_ascent; } // from a line's top to its baseline
-    qreal height() const { return m_height; } // of a line, as a layout gives it
+    qreal cell() const { return m_cell; } // the advance of every character
 
     // Appends the glyphs of `line`, laid out with its top left corner at `topLeft`, and
     // their positions on its baseline. Blanks leave no ink: they only move the next glyph
@@ -59,8 +57,8 @@ private:
     bool m_usable = false;
     QRawFont m_rawFont;
     qreal m_cell = 0;
-    qreal m_ascent = 0;
-    qreal m_height = 0;
+    qreal m_ascent = 0; // from a line's top to its baseline
+    qreal m_height = 0; // of a line, as a layout gives it
     QList<quint32> m_line; // the glyphs of the line being added
     // By character: 256 blocks of 256, a block made when first needed.
     std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> m_glyphs{};

@@ -9,22 +9,15 @@
 #include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
 #include "ui/Seams.h"
-#include "ui/TiledScrollBars.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStyle>
-#include <QTextLayout>
 #include <QTimer>
 
 #include <exception>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -41,181 +34,6 @@ QSize SheetHeader::sizeHint() const
     return {length(), maximumHeight()};
 }
 
-namespace {
-
-qint64 g_laidOutCells = 0;
-qint64 g_cellsDrawnAgain = 0;
-
-// A cell's text laid out as the cell draws it: whole, or cut with an ellipsis when it is
-// wider than the cell; or none, when the stock painting draws it.
-struct KeptCell {
-    QFont font;
-    int width = 0;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
-    Qt::Alignment alignment;
-    Qt::TextElideMode elideMode = Qt::ElideRight;
-    bool stock = false;
-    QSize wholeSize; // of the whole text's bounds, which place the line from top to bottom
-    std::unique_ptr<QTextLayout> drawn;
-};
-
-// More texts than a grid shows at once, many times over; emptied when full, as after
-// scrolling through a long archive.
-constexpr std::size_t kKeptCellTexts = 2048;
-
-using KeptCells = std::unordered_map<QString, std::vector<std::unique_ptr<KeptCell>>>;
-
-// By text, the cells of that text, of each width and font it has been drawn in. Kept while
-// the program runs, so that a grid opened again finds its cells laid out, and let go when
-// it ends: the layouts hold on to fonts, which must go before the application does.
-KeptCells& keptCells()
-{
-    static KeptCells* const cells = [] {
-        auto* made = new KeptCells;
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [made] { made->clear(); });
-        return made;
-    }();
-    return *cells;
-}
-
-const KeptCell& keptCell(const QStyleOptionViewItem& opt, int width)
-{
-    auto& cells = keptCells();
-    auto found = cells.find(opt.text);
-    if (found != cells.end())
-        for (const std::unique_ptr<KeptCell>& cell : found->second)
-            if (cell->width == width && cell->direction == opt.direction && cell->alignment == opt.displayAlignment
-                && cell->elideMode == opt.textElideMode && cell->font == opt.font) {
-                ++g_cellsDrawnAgain;
-                return *cell;
-            }
-    if (cells.size() >= kKeptCellTexts) {
-        cells.clear();
-        found = cells.end();
-    }
-    if (found == cells.end())
-        found = cells.emplace(opt.text, std::vector<std::unique_ptr<KeptCell>>()).first;
-    ++g_laidOutCells;
-
-    auto cell = std::make_unique<KeptCell>();
-    cell->font = opt.font;
-    cell->width = width;
-    cell->direction = opt.direction;
-    cell->alignment = opt.displayAlignment;
-    cell->elideMode = opt.textElideMode;
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(opt.direction);
-    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    const auto layOut = [&](QTextLayout& layout) {
-        layout.setTextOption(textOption);
-        // Kept for the drawing, which would otherwise shape the text once more.
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, 0));
-        const bool oneLine = !layout.createLine().isValid();
-        layout.endLayout();
-        return oneLine;
-    };
-    auto whole = std::make_unique<QTextLayout>(opt.text, opt.font);
-    if (!layOut(*whole)) {
-        cell->stock = true;
-    } else {
-        cell->wholeSize = whole->boundingRect().size().toSize();
-        if (whole->lineAt(0).naturalTextWidth() > width) {
-            // Font metrics read U+009C as a separator of text variants; the stock cell does not.
-            if (opt.text.contains(QChar(0x9C))) {
-                cell->stock = true;
-            } else {
-                cell->drawn = std::make_unique<QTextLayout>(
-                    QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, width), opt.font);
-                layOut(*cell->drawn);
-            }
-        } else {
-            cell->drawn = std::move(whole);
-        }
-    }
-    found->second.push_back(std::move(cell));
-    return *found->second.back();
-}
-
-} // namespace
-
-void SheetDelegate::forgetLayouts()
-{
-    keptCells().clear();
-}
-
-qint64 SheetDelegate::laidOut()
-{
-    return g_laidOutCells;
-}
-
-qint64 SheetDelegate::drawnAgain()
-{
-    return g_cellsDrawnAgain;
-}
-
-void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    // The style whose cells are painted as below; another style, or the style a style
-    // sheet brings (which has no name), paints cells its own way.
-    const bool commonCell = style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
-        && !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
-                             | QStyleOptionViewItem::WrapText))
-        && opt.decorationPosition == QStyleOptionViewItem::Left;
-    if (!commonCell) {
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        return;
-    }
-
-    // With neither picture nor check mark the text has the whole cell, less a margin at
-    // each side, one line, cut with an ellipsis when it is too long.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-    const KeptCell* cell = nullptr;
-    QPointF at;
-    if (!opt.text.isEmpty()) {
-        cell = &keptCell(opt, textRect.width());
-        if (cell->stock) {
-            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-            return;
-        }
-        at = QPointF(textRect.x(),
-                     QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, cell->wholeSize, textRect).top());
-    }
-
-    painter->save();
-    painter->setClipRect(opt.rect);
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
-    if (!opt.text.isEmpty()) {
-        painter->setPen(Look::itemTextColour(opt));
-        if (opt.state & QStyle::State_Editing) {
-            painter->setPen(opt.palette.color(Look::itemColourGroup(opt), QPalette::Text));
-            painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
-        }
-        cell->drawn->draw(painter, at);
-    }
-    if (opt.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(opt);
-        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
-        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        focus.backgroundColor =
-            opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
-    }
-    painter->restore();
-}
-
 SheetView::SheetView(QWidget* parent) : QTableView(parent)
 {
     // Set up as the view's own header would be.
@@ -223,7 +41,6 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent)
     header->setSectionsClickable(true);
     header->setHighlightSections(true);
     setHorizontalHeader(header);
-    setItemDelegate(new SheetDelegate(this));
 }
 
 void SheetView::commitOpenEditor()
@@ -268,8 +85,6 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
     grid->setWordWrap(false);
-    TiledScrollBars::apply(grid->horizontalScrollBar());
-    TiledScrollBars::apply(grid->verticalScrollBar());
     grid->verticalHeader()->hide();
     // Rows of one fixed height: the view then never measures a row, whatever the archive.
     grid->verticalHeader()->setMinimumSectionSize(kRowHeight);

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <memory>
@@ -20,30 +19,6 @@ class SheetHeader : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
     QSize sizeHint() const override;
-};
-
-// The cells of the grid, painted as the stock delegate paints them, except that a cell's
-// text is laid out once: the stock painting lays it out three or four times (to measure it,
-// to see whether it must be cut, then again to draw it), which cost more than the rest of
-// the window's first paint. What this does not cover (a text of several lines, pictures or
-// check marks, a style that paints cells its own way) is left to the stock painting.
-//
-// The layouts are kept, a few thousand texts, for every grid to come: a column repeats a
-// few texts (seasons, warnings, dishes) over its rows, the rows shown are painted again as
-// the mouse moves over them, and a window opened again shows the rows it showed before. A
-// text is laid out again only for a cell of another width or font.
-class SheetDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-    // Lets go of the kept layouts: done when the program ends, and by tests before theirs.
-    static void forgetLayouts();
-    // For tests: how many cell texts every grid so far has laid out, and how many it has
-    // drawn from a layout kept from an earlier cell.
-    static qint64 laidOut();
-    static qint64 drawnAgain();
 };
 
 // The grid of an export window. Clicking a command picture takes no focus from a cell

@@ -1,15 +1,12 @@
 #include "ListWindow.h"
-#include "ListLineDelegate.h"
 #include "ListWindowModel.h"
 
 #include "core/Formats.h"
 #include "core/ListReport.h"
 #include "ui/Behaviours.h"
-#include "ui/KeptTextLayouts.h"
 #include "ui/Look.h"
 #include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
-#include "ui/TiledScrollBars.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,14 +85,14 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     QListView* list = m_c.lstRecords;
     m_model = new ListWindowModel(listFont(), this);
     list->setModel(m_model);
-    list->setItemDelegate(new ListLineDelegate(list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
+    // The rows are wider than the list so that a long line can be scrolled into view: a
+    // line wider still is cut at its row's end, never shortened with an ellipsis.
+    list->setTextElideMode(Qt::ElideNone);
     list->setFont(listFont());
     m_rowSize = QSize(kItemWidth, QFontMetrics(listFont()).height() + 2);
     list->viewport()->installEventFilter(this);
-    TiledScrollBars::apply(list->horizontalScrollBar());
-    TiledScrollBars::apply(list->verticalScrollBar());
 
     connect(m_c.btnChiudi, &QPushButton::clicked, this, &ListWindow::btnChiudiClick);
     connect(m_c.btnTrova, &QPushButton::clicked, this, &ListWindow::btnTrovaClick);
@@ -104,11 +101,6 @@ void ListWindow::setUpList(const Controls& controls, Data data)
 
     if (m_c.lblTrovate)
         setLabelColour(m_c.lblTrovate, kDarkCyan);
-    // The lines above the list, and the buttons' names, are painted again at every search.
-    for (QLabel* label : findChildren<QLabel*>())
-        KeptTextLayouts::apply(label);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        KeptTextLayouts::apply(button);
 
     if (!hasCriteria())
         return;

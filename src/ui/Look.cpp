@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStyleOptionViewItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -201,20 +200,6 @@ void setTextColour(QWidget* widget, const QColor& colour)
     p.setColor(QPalette::WindowText, colour);
     p.setColor(QPalette::Text, colour);
     widget->setPalette(p);
-}
-
-QPalette::ColorGroup itemColourGroup(const QStyleOptionViewItem& option)
-{
-    if (!(option.state & QStyle::State_Enabled))
-        return QPalette::Disabled;
-    return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
-}
-
-QColor itemTextColour(const QStyleOptionViewItem& option)
-{
-    return option.palette.color(itemColourGroup(option), (option.state & QStyle::State_Selected)
-                                                             ? QPalette::HighlightedText
-                                                             : QPalette::Text);
 }
 
 void fixedWindow(QWidget* window)

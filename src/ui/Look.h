@@ -1,6 +1,5 @@
 #pragma once
 #include <QColor>
-#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -8,7 +7,6 @@
 
 class QWidget;
 class QLabel;
-class QStyleOptionViewItem;
 
 // What the windows share of their look.
 namespace Look {
@@ -32,12 +30,6 @@ void setPicture(QLabel* label, const QString& name);
 inline const QColor kLinkColour{0x00, 0x00, 0x8B};
 inline const QColor kLinkPressedColour{0xFF, 0xA5, 0x00};
 void setTextColour(QWidget* widget, const QColor& colour);
-
-// The colour group the style paints a row of an item view in: that of its state, an
-// enabled row of an inactive window in the inactive group.
-QPalette::ColorGroup itemColourGroup(const QStyleOptionViewItem& option);
-// The colour the style draws a row's text in: highlighted when selected.
-QColor itemTextColour(const QStyleOptionViewItem& option);
 
 // A window of fixed size whose title bar has no buttons.
 void fixedWindow(QWidget* window);

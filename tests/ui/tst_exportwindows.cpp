@@ -88,8 +88,6 @@ void addKinds()
 class TstExportWindows : public QObject {
     Q_OBJECT
 private slots:
-    // The grids' kept layouts hold on to fonts, which must go before the application.
-    void cleanupTestCase() { SheetDelegate::forgetLayouts(); }
     // The archive windows' export command opens the export window of their archive.
     void opensFromArchiveWindow_data()
     {
@@ -630,10 +628,6 @@ private slots:
         }
         QApplication::processEvents();
         const QImage ours = grid->grab().toImage();
-        // Painted again, the cells draw the layouts kept from the first painting.
-        const qint64 laidBefore = SheetDelegate::laidOut();
-        const QImage again = grid->grab().toImage();
-        QCOMPARE(SheetDelegate::laidOut() - laidBefore, qint64(0));
 
         QHeaderView* header = grid->horizontalHeader();
         auto* stockHeader = new QHeaderView(Qt::Horizontal, grid);
@@ -653,65 +647,6 @@ private slots:
         const QImage stock = grid->grab().toImage();
         QCOMPARE(ours.size(), stock.size());
         QVERIFY(ours == stock);
-        QVERIFY(again == stock);
-    }
-
-    // A text that several cells of a column show is laid out once for all of them, and again
-    // only for cells of another width; a window opened again lays out nothing it showed.
-    void repeatedTextsLaidOutOnce()
-    {
-        SeamsFixture fx;
-        const int column = 2;
-        {
-            Window w(QStringLiteral("menus"));
-            QList<QByteArray> records;
-            for (int r = 0; r < 12; ++r)
-                records.append(menuRecord({{MenuRecord::Field(w.sheet->columns.at(column).field),
-                                            r % 2 ? QStringLiteral("Primavera") : QStringLiteral("Tutto l'anno")}}));
-            QVERIFY(writeRecords(fx.path(w.sheet->archiveFileName), records));
-        }
-        const auto open = [] {
-            auto w = std::make_unique<Window>(QStringLiteral("menus"));
-            w->window->show();
-            return w;
-        };
-        auto first = open();
-        QVERIFY(QTest::qWaitForWindowExposed(first->window.get()));
-        SheetView* grid = first->c.grdRecords;
-        QCOMPARE(first->model().rowCount(), 12);
-        QApplication::processEvents();
-
-        // The column's cells made wider: its two texts are laid out again, once each.
-        const qint64 laidBefore = SheetDelegate::laidOut();
-        grid->setColumnWidth(column, grid->columnWidth(column) + 7);
-        grid->viewport()->repaint();
-        QCOMPARE(SheetDelegate::laidOut() - laidBefore, qint64(2));
-        grid->viewport()->repaint();
-        QCOMPARE(SheetDelegate::laidOut() - laidBefore, qint64(2));
-        const QImage ours = grid->grab().toImage();
-        grid->setItemDelegate(new QStyledItemDelegate(grid));
-        QApplication::processEvents();
-        QVERIFY(grid->grab().toImage() == ours);
-
-        // Opened again, the window lays out nothing and shows what it showed.
-        first.reset();
-        auto second = open();
-        QVERIFY(QTest::qWaitForWindowExposed(second->window.get()));
-        const qint64 laidThen = SheetDelegate::laidOut();
-        const QImage shownAgain = second->c.grdRecords->grab().toImage();
-        QCOMPARE(SheetDelegate::laidOut() - laidThen, qint64(0));
-
-        // In another font, the same texts in cells of the same width are laid out afresh.
-        SheetView* again = second->c.grdRecords;
-        QFont bold = again->font();
-        bold.setBold(true);
-        const qint64 laidBold = SheetDelegate::laidOut();
-        again->setFont(bold);
-        const QImage inBold = again->grab().toImage();
-        QVERIFY(SheetDelegate::laidOut() > laidBold);
-        again->setItemDelegate(new QStyledItemDelegate(again));
-        QApplication::processEvents();
-        QVERIFY(again->grab().toImage() == inBold);
     }
 };
 
