@@ -1,8 +1,9 @@
 // The passes of the list windows over generated recipe and menu archives, beside one
 // plain sequential read of the same file: criteria search and flagged list, alone and as
-// the user sees them (the window's search or flagged list up to the painted list), should
-// each stay within 1.25 times the read. Each benchmark takes the record count and the
-// archive (0 recipes, 1 menus).
+// the user sees them (the window's search or flagged list up to the painted list). The
+// goals are what a user feels at 50,000 records: each pass within 1.5 times the read, and
+// each list window filled and painted within 0.1 s. Each benchmark takes the record count
+// and the archive (0 recipes, 1 menus).
 //   bench_liste [--benchmark_filter=...] [--benchmark_repetitions=11]
 //               [--benchmark_enable_random_interleaving=true]
 // On a busy machine, interleaving the repetitions sets each pass's median against a read
@@ -380,7 +381,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter("BM_SequentialRead",
-                           "Time as a multiple of the sequential read of the same archive (goal: 1.25 or less)");
+                           "Time as a multiple of the sequential read of the same archive (goals at 50,000 records: "
+                           "each pass 1.5 or less, each window 0.1 s or less, its time above)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Seams::setPrompter(nullptr);

@@ -48,7 +48,7 @@ public:
     void append(const Lines& other);
     // Puts the lines of `parts` after these and all of them in list order, as sort() does,
     // equal lines in the order of the parts. Parts already in list order (sorted) are only
-    // merged, a long list in slices at once.
+    // merged.
     void merge(std::vector<Lines>& parts);
     // Makes room for up to `count` lines of the layout before a pass appends them.
     void reserve(qsizetype count, const ListLine::Layout& layout);
@@ -59,7 +59,8 @@ public:
 
 private:
     std::string_view bytes(quint32 arrival) const;
-    void sortAll();
+    // Whether the line that arrived a-th comes before the b-th in the list's order.
+    bool less(quint32 a, quint32 b) const;
 
     std::string m_bytes;
     std::vector<quint32> m_ends; // of each line's bytes, in arrival order

@@ -8,7 +8,6 @@
 #include "SafeFile.h"
 #include "TextRules.h"
 
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -321,74 +320,40 @@ qsizetype Grid::rowTextBound(int row) const
     return n;
 }
 
-Loading::Loading(const QString& path, const Sheet& sheet) : m_path(path), m_grid(sheet)
-{
-    m_grid.reset(kDesignRows);
-    try {
-        m_file.emplace(path, sheet.recordSize);
-        const qint64 count = m_file->count();
-        if (count == 0) {
-            m_file->close();
-            return;
-        }
-        const int rows = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
-        m_grid.prepareRows(rows);
-        // Each into its own rows, so their number costs nothing; from a disk, more parts
-        // than threads would only make it seek back and forth.
-        const bool inMemory = m_file->inMemory();
-        m_parts = PartedScan::split(rows, sheet.recordSize, inMemory, inMemory ? 4 : 1);
-        m_filled.assign(m_parts.size(), 0);
-        m_pass.emplace(m_parts.size(), [this](std::size_t p) {
-            const PartedScan::Part& part = m_parts[p];
-            char* at = m_grid.partStart(int(part.first));
-            int n = 0;
-            const auto count = qScopeGuard([&] { m_filled[p] = n; });
-            // A record's position is its row + 1.
-            m_file->scanPart(part.first, part.records, [&](const char* record, qint64 position) {
-                m_grid.fillRow(int(position - 1), record, at);
-                ++n;
-                return true;
-            });
-        });
-    } catch (...) {
-        m_failure = std::current_exception();
-    }
-}
-
-Loading::~Loading() = default;
-
-void Loading::finish(Grid& grid)
-{
-    Q_ASSERT(!m_finished);
-    m_finished = true;
-    if (m_pass) {
-        // The parts are read at once, each into its own rows; the rows count as filled up
-        // to the first part that failed, so that what the user sees is what was read before
-        // the failure in file order, as when the archive is read from its start to its end.
-        const PartedScan::Outcome outcome = m_pass->end();
-        int filledRows = 0;
-        for (size_t p = 0; p < m_parts.size() && p <= outcome.whole; ++p)
-            filledRows += m_filled[p];
-        m_grid.setFilledRows(filledRows);
-        if (outcome.failure) {
-            m_failure = outcome.failure;
-        } else {
-            try {
-                m_file->close();
-            } catch (...) {
-                m_failure = std::current_exception();
-            }
-        }
-    }
-    grid = std::move(m_grid);
-    if (m_failure)
-        std::rethrow_exception(m_failure);
-}
-
 void load(const QString& path, Grid& grid)
 {
-    Loading loading(path, grid.sheet());
-    loading.finish(grid);
+    grid.reset(kDesignRows);
+    RecordFile file(path, grid.sheet().recordSize);
+    const qint64 count = file.count();
+    if (count == 0) {
+        file.close();
+        return;
+    }
+    const int rows = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
+    grid.prepareRows(rows);
+    // Each part into its own rows, so their number costs nothing.
+    const std::vector<PartedScan::Part> parts = PartedScan::split(rows, grid.sheet().recordSize, file.inMemory());
+    std::vector<int> filled(parts.size(), 0); // the rows each part filled
+    const PartedScan::Outcome outcome = PartedScan::runParts(parts.size(), [&](std::size_t p) {
+        const PartedScan::Part& part = parts[p];
+        char* at = grid.partStart(int(part.first));
+        // A record's position is its row + 1.
+        file.scanPart(part.first, part.records, [&](const char* record, qint64 position) {
+            grid.fillRow(int(position - 1), record, at);
+            ++filled[p];
+            return true;
+        });
+    });
+    // The rows count as filled up to the first part that failed, so that what the user sees
+    // is what was read before the failure in file order, as when the archive is read from
+    // its start to its end.
+    int filledRows = 0;
+    for (std::size_t p = 0; p < parts.size() && p <= outcome.whole; ++p)
+        filledRows += filled[p];
+    grid.setFilledRows(filledRows);
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    file.close();
 }
 
 namespace {

@@ -1,5 +1,4 @@
 #pragma once
-#include "PartedScan.h"
 #include "RecordFile.h"
 
 #include <QByteArray>
@@ -7,9 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include <exception>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,40 +106,11 @@ private:
 };
 
 // Fills `grid` from the archive at `path`: opened (created empty when missing), locked,
-// read and closed; a large archive is read in parts at once, each on a thread of its own.
+// read and closed; a large archive is read in parts at once (PartedScan).
 // With no record the grid gets its design rows; otherwise one row per record. Throws
 // ArchiveError when the archive cannot be opened or read; the rows before the failure in
 // file order keep their texts, the rest stay empty.
 void load(const QString& path, Grid& grid);
-
-// The same load into a grid of its own, begun at once and ended by finish(): the archive is
-// opened and locked on the calling thread, then its parts are read on the threads kept for
-// the passes (PartedScan::Background) while the calling thread goes on with other work. A
-// failure waits for finish(). Ended by the destructor when never finished; the archive is
-// locked until then.
-class Loading {
-public:
-    Loading(const QString& path, const Sheet& sheet);
-    ~Loading();
-    Loading(const Loading&) = delete;
-    Loading& operator=(const Loading&) = delete;
-
-    const QString& path() const { return m_path; }
-    // Waits for the read to end and moves the grid, as load() leaves it, into `grid`, which
-    // must be of the same sheet; then throws as load() does. Once only.
-    void finish(Grid& grid);
-
-private:
-    QString m_path;
-    Grid m_grid;
-    std::optional<RecordFile> m_file;
-    std::vector<PartedScan::Part> m_parts;
-    std::vector<int> m_filled; // the rows each part filled
-    std::exception_ptr m_failure;
-    bool m_finished = false;
-    // Last, so that it ends, and its parts stop touching the rest, first.
-    std::optional<PartedScan::Background> m_pass;
-};
 
 // The whole export file for the grid as it stands.
 QByteArray document(const Grid& grid);

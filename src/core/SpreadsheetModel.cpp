@@ -8,15 +8,9 @@ SpreadsheetModel::SpreadsheetModel(const Spreadsheet::Sheet& sheet, QObject* par
 
 void SpreadsheetModel::load(const QString& path)
 {
-    Spreadsheet::Loading loading(path, m_grid.sheet());
-    load(loading);
-}
-
-void SpreadsheetModel::load(Spreadsheet::Loading& loading)
-{
     beginResetModel();
     try {
-        loading.finish(m_grid);
+        Spreadsheet::load(path, m_grid);
     } catch (...) {
         endResetModel();
         throw;

@@ -17,8 +17,6 @@ public:
     // Loads the grid from the archive at `path` (Spreadsheet::load): the view shows
     // whatever was read, also when the load throws.
     void load(const QString& path);
-    // The same with a load begun earlier, once it has ended.
-    void load(Spreadsheet::Loading& loading);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -55,8 +55,6 @@ void SheetView::commitOpenEditor()
 
 ExportWindow::ExportWindow(QWidget* parent, const Spreadsheet::Sheet& sheet) : QDialog(parent), m_sheet(sheet)
 {
-    if (parent)
-        m_early = std::make_unique<Spreadsheet::Loading>(archivePath(), m_sheet);
 }
 
 ExportWindow::~ExportWindow() = default;
@@ -154,15 +152,8 @@ void ExportWindow::FormShow()
     if (m_loaded)
         return;
     m_loaded = true;
-    const QString path = archivePath();
-    std::unique_ptr<Spreadsheet::Loading> early = std::move(m_early);
-    if (early && early->path() != path)
-        early.reset(); // the program folder has changed since: read from where it is now
     try {
-        if (early)
-            m_model->load(*early);
-        else
-            m_model->load(path);
+        m_model->load(archivePath());
     } catch (...) {
         // The rows read before the failure stay; an export now would miss the others, so
         // the user is told. The grid is loaded before the window first appears, so the box

@@ -76,9 +76,8 @@ public slots:
     void cmdEsciClick();
 
 protected:
-    // A window made by an opener is shown as soon as it is made, so its archive is read
-    // while the window is built (Spreadsheet::Loading); the start-up instance, made with
-    // no opener, is never shown and reads nothing.
+    // The archive is read when the window is first shown; the start-up instance, never
+    // shown, reads nothing.
     ExportWindow(QWidget* parent, const Spreadsheet::Sheet& sheet);
     // The help text of an export window: its own first paragraph, then what both windows
     // say about the export command and the file it makes.
@@ -94,7 +93,6 @@ private:
     const Spreadsheet::Sheet& m_sheet;
     Controls m_c;
     Data m_d;
-    std::unique_ptr<Spreadsheet::Loading> m_early; // begun when the window was made
     SpreadsheetModel* m_model = nullptr;
     bool m_loaded = false;
 };

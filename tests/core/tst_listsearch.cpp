@@ -351,7 +351,6 @@ void TestListSearch::linesInListOrderAtRandom_data()
 {
     QTest::addColumn<int>("count");
     QTest::newRow("a short list") << 4000;
-    // Long enough to be sorted on several threads.
     QTest::newRow("a long list") << 40000;
 }
 
@@ -382,7 +381,7 @@ void TestListSearch::linesInListOrderAtRandom()
 }
 
 // Parts sorted on their own and merged give the order of the rule on text, equal lines in
-// the order of the parts; long lists are merged in slices cut from lines of the parts.
+// the order of the parts.
 void TestListSearch::mergeOfSortedParts_data()
 {
     QTest::addColumn<int>("count");
@@ -401,8 +400,7 @@ void TestListSearch::mergeOfSortedParts_data()
     QTest::newRow("empty parts among the others") << 10000 << 8 << "random" << QList<int>{0, 3, 7} << false << true;
     QTest::newRow("every part empty but one") << 6000 << 8 << "random" << QList<int>{0, 1, 2, 4, 5, 6, 7} << false
                                               << true;
-    // Each part's lines all come before the next part's: the cuts of the slices fall in
-    // one part at a time.
+    // Each part's lines all come before the next part's.
     QTest::newRow("parts of ranges apart") << 40000 << 8 << "ascending" << none << false << true;
     QTest::newRow("every line equal, over all the parts") << 20000 << 8 << "equal" << none << false << true;
     QTest::newRow("lines in the list before the merge") << 20000 << 8 << "random" << none << true << true;

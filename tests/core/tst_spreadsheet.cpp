@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include <unistd.h>
 
@@ -514,26 +513,20 @@ private slots:
 
     // A large archive is read in parts at once: every row holds its own record, whichever
     // part read it, and after a failure only the rows before it in file order count, even
-    // where a later part was read whole. The same when the load is begun and its parts are
-    // read while the caller does something else, and finished only afterwards.
+    // where a later part was read whole.
     void largeArchive_data()
     {
         QTest::addColumn<int>("failing"); // the 0-based record whose read fails; -1: none
-        QTest::addColumn<bool>("begunEarly");
-        for (const bool early : {false, true}) {
-            const char* how = early ? "begun early" : "loaded";
-            QTest::addRow("%s, read whole", how) << -1 << early;
-            QTest::addRow("%s, fails at the start", how) << 0 << early;
-            QTest::addRow("%s, fails in the first part", how) << 1234 << early;
-            QTest::addRow("%s, fails at a part's first record", how) << 4000 << early;
-            QTest::addRow("%s, fails at the last record", how) << 7999 << early;
-        }
+        QTest::newRow("read whole") << -1;
+        QTest::newRow("fails at the start") << 0;
+        QTest::newRow("fails in the first part") << 1234;
+        QTest::newRow("fails at a part's first record") << 4000;
+        QTest::newRow("fails at the last record") << 7999;
     }
 
     void largeArchive()
     {
         QFETCH(int, failing);
-        QFETCH(bool, begunEarly);
         using namespace MenuRecord;
         const int records = 8000; // 38 MB, read in many parts at once
         QByteArray archiveBytes;
@@ -558,15 +551,7 @@ private slots:
         QVERIFY(writeFile(archive, archiveBytes));
         archiveBytes.clear();
         Spreadsheet::Grid grid(Spreadsheet::menuSheet());
-        const auto load = [&] {
-            if (!begunEarly) {
-                Spreadsheet::load(archive, grid);
-                return;
-            }
-            Spreadsheet::Loading loading(archive, Spreadsheet::menuSheet());
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the window is built meanwhile
-            loading.finish(grid);
-        };
+        const auto load = [&] { Spreadsheet::load(archive, grid); };
         if (failing < 0) {
             load();
         } else {

@@ -352,7 +352,7 @@ private slots:
     }
 
     // An archive that cannot be opened or read is reported; the rows read stay. The same
-    // for a window made by its opener, which reads the archive while it is built.
+    // for a window made by its opener.
     void unreadableArchive_data()
     {
         addKinds();
@@ -420,9 +420,9 @@ private slots:
         QCOMPARE(m.data(m.index(read, 1)).toString(), QString());
     }
 
-    // A window made by its opener reads the archive while it is built and shows the rows
-    // of the archive in the program folder as it is when the window shows; one deleted
-    // unseen leaves the archive free for the next action and says nothing.
+    // A window made by its opener shows the rows of the archive in the program folder as
+    // it is when the window shows; one deleted unseen leaves the archive free for the next
+    // action and says nothing.
     void readWhileBuilt_data()
     {
         addKinds();
