@@ -388,7 +388,8 @@ private slots:
             type = S_IFCHR;
             if (::geteuid() == 0) {
                 // A device node of its own, like /dev/null, that a fault could harm safely.
-                QCOMPARE(::mknod(nativeNode.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                if (::mknod(nativeNode.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                    QSKIP("this machine lets no device node be made, not even by root");
             } else {
                 // Without root no device can be made, and /dev cannot be written: a link to
                 // the real one shows the refusal without any risk to it.
