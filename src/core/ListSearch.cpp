@@ -322,16 +322,6 @@ int takingPart(const QList<Criterion>& criteria)
     return n;
 }
 
-QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
-                           QList<qint64>* positions)
-{
-    Lines lines;
-    criteriaSearch(path, archive, criteria, lines);
-    if (positions)
-        positions->append(lines.positions());
-    return lines.texts();
-}
-
 void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines,
                     Order order)
 {
@@ -356,23 +346,6 @@ void criteriaSearch(const QString& path, const Archive& archive, const QList<Cri
                 return false;
         return true;
     }, lines, order);
-}
-
-void flaggedLines(const QString& path, const Archive& archive, QStringList& lines, QList<qint64>* positions)
-{
-    Lines found;
-    const auto keep = [&] {
-        lines.append(found.texts());
-        if (positions)
-            positions->append(found.positions());
-    };
-    try {
-        flaggedLines(path, archive, found);
-    } catch (...) {
-        keep();
-        throw;
-    }
-    keep();
 }
 
 void flaggedLines(const QString& path, const Archive& archive, Lines& lines, Order order)
