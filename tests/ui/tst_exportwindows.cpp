@@ -17,6 +17,7 @@
 #include "support/ListFixtures.h"
 #include "support/MenuFixture.h"
 #include "support/RecipeFixture.h"
+#include "support/SheetFile.h"
 #include "support/WindowLog.h"
 
 #include <QHeaderView>
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(fx.prompter.texts(), prompts);
         for (const PromptRecord& p : std::as_const(fx.prompter.records))
             QCOMPARE(p.type, PromptRecord::Confirm);
-        QCOMPARE(readFile(xls), written ? Spreadsheet::document(w.model().grid()) : QByteArray("earlier export"));
+        QCOMPARE(readFile(xls), written ? SheetFile::document(w.model().grid()) : QByteArray("earlier export"));
         QCOMPARE(fx.opener.urls, opened ? QList<QUrl>{QUrl::fromLocalFile(xls)} : QList<QUrl>{});
         QVERIFY(w.window->isVisible()); // the window stays open
         QCOMPARE(readFile(fx.path(w.sheet->archiveFileName)), archive);
@@ -275,7 +276,7 @@ private slots:
         // Once the folder is sound again, the same window exports.
         fx.prompter.clear();
         w.window->cmdEsportaClick();
-        QCOMPARE(readFile(xls), Spreadsheet::document(w.model().grid()));
+        QCOMPARE(readFile(xls), SheetFile::document(w.model().grid()));
     }
 
     // An export file its owner made read-only is never replaced: the export says it
