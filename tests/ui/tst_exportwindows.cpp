@@ -383,7 +383,7 @@ private slots:
     // A window made by its opener shows the rows of the archive in the program folder as
     // it is when the window shows; one deleted unseen leaves the archive free for the next
     // action and says nothing.
-    void readWhileBuilt_data()
+    void readWhenShown_data()
     {
         addKinds();
         QTest::addColumn<QString>("then");
@@ -393,7 +393,7 @@ private slots:
             QTest::addRow("%s, deleted unseen", kind) << kind << "deleted";
         }
     }
-    void readWhileBuilt()
+    void readWhenShown()
     {
         QFETCH(QString, kind);
         QFETCH(QString, then);
