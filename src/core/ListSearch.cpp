@@ -165,15 +165,6 @@ std::string_view Lines::bytes(quint32 arrival) const
     return std::string_view(m_bytes).substr(start, m_ends[arrival] - start);
 }
 
-void Lines::append(std::string_view line, qint64 position)
-{
-    m_sorted = false;
-    m_order.push_back(quint32(m_ends.size()));
-    m_bytes += line;
-    m_ends.push_back(quint32(m_bytes.size()));
-    m_positions.push_back(position);
-}
-
 void Lines::append(const ListLine::Layout& layout, const char* record, qint64 position)
 {
     m_sorted = false;

@@ -41,7 +41,6 @@ public:
     QStringList texts() const;
     QList<qint64> positions() const;
 
-    void append(std::string_view line, qint64 position);
     // The record's line, built by `layout` straight into the list's bytes.
     void append(const ListLine::Layout& layout, const char* record, qint64 position);
     // Puts the lines of `other` after these, in its current order, each with its position.

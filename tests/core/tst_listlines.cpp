@@ -1,5 +1,4 @@
 // List lines, their order and find in list: what the four list windows share.
-#include "core/Cp1252.h"
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
 #include "core/MenuRecord.h"
@@ -265,10 +264,8 @@ void TestListLines::order()
     // A list puts them in that order, whichever came first; equal ones as they came.
     for (const bool aFirst : {true, false}) {
         ListSearch::Lines lines;
-        const QByteArray first = Cp1252::encode(aFirst ? a : b);
-        const QByteArray second = Cp1252::encode(aFirst ? b : a);
-        lines.append(std::string_view(first.constData(), size_t(first.size())), 1);
-        lines.append(std::string_view(second.constData(), size_t(second.size())), 2);
+        ListLineText::append(lines, aFirst ? a : b, 1);
+        ListLineText::append(lines, aFirst ? b : a, 2);
         lines.sort();
         const bool stays = sign == 0 || (sign < 0) == aFirst;
         QCOMPARE(lines.positions(), stays ? (QList<qint64>{1, 2}) : (QList<qint64>{2, 1}));
@@ -279,10 +276,8 @@ void TestListLines::sortKeepsEqualLinesInArrivalOrder()
 {
     const QStringList arrived = {"_fine", "zuppa", "Pasta al forno", "PASTA", "pasta", "arrosto"};
     ListSearch::Lines lines;
-    for (qsizetype i = 0; i < arrived.size(); ++i) {
-        const QByteArray bytes = Cp1252::encode(arrived.at(i));
-        lines.append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
-    }
+    for (qsizetype i = 0; i < arrived.size(); ++i)
+        ListLineText::append(lines, arrived.at(i), i + 1);
     lines.sort();
     QCOMPARE(lines.texts(), QStringList({"arrosto", "PASTA", "pasta", "Pasta al forno", "zuppa", "_fine"}));
 }

@@ -1,6 +1,5 @@
 // The passes of the list windows over an archive file: criteria search, flagged list and
 // loading the record of a chosen line.
-#include "core/Cp1252.h"
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
 #include "core/MenuRecord.h"
@@ -342,10 +341,8 @@ void TestListSearch::linesInListOrder()
     QFETCH(QStringList, lines);
     QFETCH(QList<qint64>, expected);
     ListSearch::Lines kept;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray bytes = Cp1252::encode(lines.at(i));
-        kept.append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
-    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ListLineText::append(kept, lines.at(i), i + 1);
     QCOMPARE(kept.texts(), lines);
     kept.sort();
     QCOMPARE(kept.positions(), expected);
@@ -383,8 +380,7 @@ void TestListSearch::linesInListOrderAtRandom()
         for (int k = 0; k < length; ++k)
             line += alphabet.at(int(random() % alphabet.size()));
         lines << line;
-        const QByteArray bytes = Cp1252::encode(line);
-        kept.append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
+        ListLineText::append(kept, line, i + 1);
     }
     kept.sort();
     QList<qint64> byRule;
@@ -456,9 +452,8 @@ void TestListSearch::mergeOfSortedParts()
             getting << p;
     std::vector<ListSearch::Lines> partLines(static_cast<size_t>(parts));
     for (int i = 0; i < count; ++i) {
-        const QByteArray bytes = Cp1252::encode(texts.at(i));
         const int p = getting.at(int(qint64(i) * getting.size() / count));
-        partLines[size_t(p)].append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
+        ListLineText::append(partLines[size_t(p)], texts.at(i), i + 1);
     }
     ListSearch::Lines merged;
     if (before)
@@ -526,7 +521,7 @@ void TestListSearch::partedPassEqualsOnePass()
     }
     const auto startLines = [&](ListSearch::Lines& lines) {
         if (linesBefore)
-            lines.append(std::string_view("Gi\xE0 in lista"), 77);
+            ListLineText::append(lines, QStringLiteral("Gi\u00E0 in lista"), 77);
     };
 
     ListSearch::Lines onePass;

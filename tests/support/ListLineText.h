@@ -3,6 +3,7 @@
 // and sorting are checked against.
 #include "core/Cp1252.h"
 #include "core/ListLine.h"
+#include "core/ListSearch.h"
 #include "core/TextRules.h"
 
 #include <QList>
@@ -29,6 +30,14 @@ inline QString recipeListLine(const char* record)
 inline QString menuListLine(const char* record)
 {
     return line(ListLine::menuLayout(), record);
+}
+
+// Appends `text` to `lines` as the line of the record at `position`, through a layout of
+// that one text, as a pass appends a record's line.
+inline void append(ListSearch::Lines& lines, const QString& text, qint64 position)
+{
+    const ListLine::Layout layout({ListLine::Piece::text(text)}, [](const char*, int) { return std::string_view(); });
+    lines.append(layout, nullptr, position);
 }
 
 // Order of the lists: character by character by UTF-16 code unit, with a-z compared as
