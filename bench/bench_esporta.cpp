@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -98,7 +99,8 @@ qint64 exportSize(Kind kind, int count)
         return it->second;
     Spreadsheet::Grid grid(sheetOf(kind));
     Spreadsheet::load(archive(kind, count), grid);
-    return sizes.emplace(std::pair(kind, count), Spreadsheet::document(grid).size()).first->second;
+    Spreadsheet::save(grid, exportFile(kind, count));
+    return sizes.emplace(std::pair(kind, count), QFileInfo(exportFile(kind, count)).size()).first->second;
 }
 
 // The floors: the archive read in pieces of 1 MiB, and, when `writeBytes` is not negative,

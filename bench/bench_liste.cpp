@@ -202,7 +202,7 @@ void BM_ScanOnly(benchmark::State& state)
     for (auto _ : state) {
         RecordFile file(path, recordSize(int(state.range(1))));
         qint64 n = 0;
-        file.scan([&](const char*, qint64) { ++n; return true; });
+        file.scanPart(0, file.count(), [&](const char*, qint64) { ++n; return true; });
         file.close();
         benchmark::DoNotOptimize(n);
     }

@@ -8,6 +8,7 @@
 
 #include "core/ListLine.h"
 #include "core/ListReport.h"
+#include "core/ListSearch.h"
 #include "core/ReportRenderer.h"
 
 #include <QBuffer>
@@ -21,11 +22,10 @@ namespace {
 
 QStringList recipeLines(int count)
 {
-    QStringList lines;
-    lines.reserve(count);
+    ListSearch::Lines lines;
     for (int i = 0; i < count; ++i)
-        lines << ListLine::recipeListLine(ArchiveGenerator::recipe(i).constData());
-    return lines;
+        lines.append(ListLine::recipeLayout(), ArchiveGenerator::recipe(i).constData(), i + 1);
+    return lines.texts();
 }
 
 void BM_ListReportPdf(benchmark::State& state)

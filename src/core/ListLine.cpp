@@ -7,18 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
-
-QString LeftStr(const QString& text, quint16 n)
-{
-    return TextRules::leftStr(text, n);
-}
 
 namespace ListLine {
 namespace {
 
 using TextRules::trimBytes;
-
 
 std::string_view recipeRaw(const char* record, int field)
 {
@@ -45,12 +38,6 @@ Layout::Layout(QList<Piece> pieces, RawField rawField) : m_rawField(rawField)
                 m_fixedBytes += p.width;
         }
     }
-}
-
-void Layout::buildBytes(const char* record, std::string& out) const
-{
-    out.clear();
-    appendBytes(record, out);
 }
 
 void Layout::appendBytes(const char* record, std::string& out) const
@@ -90,13 +77,6 @@ void Layout::appendBytes(const char* record, std::string& out) const
     }
 }
 
-QString Layout::build(const char* record) const
-{
-    std::string bytes;
-    buildBytes(record, bytes);
-    return Cp1252::decode(bytes);
-}
-
 const Layout& recipeLayout()
 {
     using R = RecipeRecord::Field;
@@ -114,11 +94,6 @@ const Layout& recipeLayout()
     return layout;
 }
 
-QString recipeListLine(const char* record)
-{
-    return recipeLayout().build(record);
-}
-
 const Layout& menuLayout()
 {
     using M = MenuRecord::Field;
@@ -130,33 +105,6 @@ const Layout& menuLayout()
         Piece::whole(M::Avvertenze),
     }, menuRaw);
     return layout;
-}
-
-QString menuListLine(const char* record)
-{
-    return menuLayout().build(record);
-}
-
-int compare(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    const QChar* pa = a.constData();
-    const QChar* pb = b.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = TextRules::upperAZ(pa[i].unicode());
-        const char16_t cb = TextRules::upperAZ(pb[i].unicode());
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-QList<qsizetype> order(const QStringList& lines)
-{
-    QList<qsizetype> out(lines.size());
-    std::iota(out.begin(), out.end(), 0);
-    std::stable_sort(out.begin(), out.end(), [&](qsizetype a, qsizetype b) { return less(lines.at(a), lines.at(b)); });
-    return out;
 }
 
 } // namespace ListLine

@@ -1,15 +1,11 @@
 #pragma once
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <string>
 #include <string_view>
 
 // The one-line texts of the list windows, built from one record alone.
-
-// The first n characters of text, or all of it when it is shorter.
-QString LeftStr(const QString& text, quint16 n);
 
 namespace ListLine {
 
@@ -36,11 +32,9 @@ class Layout {
 public:
     Layout(QList<Piece> pieces, RawField rawField);
 
-    // The line in the archive's code page, written into `out` (reused from call to call).
-    void buildBytes(const char* record, std::string& out) const;
-    // The same line added at the end of `out`, where a list keeps its lines back to back.
+    // The line in the archive's code page, added at the end of `out`, where a list keeps
+    // its lines back to back.
     void appendBytes(const char* record, std::string& out) const;
-    QString build(const char* record) const;
 
     RawField rawField() const { return m_rawField; }
     // The bytes of every line's labels and padded fields: a line is as long, plus its
@@ -60,17 +54,7 @@ private:
 
 // The line of a recipe record: name 40, course 24, nationality 24, calories 10, price whole.
 const Layout& recipeLayout();
-QString recipeListLine(const char* record);
 // The line of a menu record: title 40, season 30, warnings whole.
 const Layout& menuLayout();
-QString menuListLine(const char* record);
-
-// Order of the lists: character by character by UTF-16 code unit, with a-z compared as
-// A-Z; a line that begins a longer one comes first.
-int compare(const QString& a, const QString& b);
-inline bool less(const QString& a, const QString& b) { return compare(a, b) < 0; }
-// The indexes of the lines in list order; lines that compare equal keep the order they
-// came in.
-QList<qsizetype> order(const QStringList& lines);
 
 } // namespace ListLine

@@ -165,15 +165,6 @@ std::string_view Lines::bytes(quint32 arrival) const
     return std::string_view(m_bytes).substr(start, m_ends[arrival] - start);
 }
 
-void Lines::append(std::string_view line, qint64 position)
-{
-    m_sorted = false;
-    m_order.push_back(quint32(m_ends.size()));
-    m_bytes += line;
-    m_ends.push_back(quint32(m_bytes.size()));
-    m_positions.push_back(position);
-}
-
 void Lines::append(const ListLine::Layout& layout, const char* record, qint64 position)
 {
     m_sorted = false;
@@ -322,16 +313,6 @@ int takingPart(const QList<Criterion>& criteria)
     return n;
 }
 
-QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
-                           QList<qint64>* positions)
-{
-    Lines lines;
-    criteriaSearch(path, archive, criteria, lines);
-    if (positions)
-        positions->append(lines.positions());
-    return lines.texts();
-}
-
 void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines,
                     Order order)
 {
@@ -356,23 +337,6 @@ void criteriaSearch(const QString& path, const Archive& archive, const QList<Cri
                 return false;
         return true;
     }, lines, order);
-}
-
-void flaggedLines(const QString& path, const Archive& archive, QStringList& lines, QList<qint64>* positions)
-{
-    Lines found;
-    const auto keep = [&] {
-        lines.append(found.texts());
-        if (positions)
-            positions->append(found.positions());
-    };
-    try {
-        flaggedLines(path, archive, found);
-    } catch (...) {
-        keep();
-        throw;
-    }
-    keep();
 }
 
 void flaggedLines(const QString& path, const Archive& archive, Lines& lines, Order order)

@@ -41,7 +41,6 @@ public:
     QStringList texts() const;
     QList<qint64> positions() const;
 
-    void append(std::string_view line, qint64 position);
     // The record's line, built by `layout` straight into the list's bytes.
     void append(const ListLine::Layout& layout, const char* record, qint64 position);
     // Puts the lines of `other` after these, in its current order, each with its position.
@@ -82,24 +81,18 @@ struct Criterion {
 // The criteria that take part: those that are not blank.
 int takingPart(const QList<Criterion>& criteria);
 
-// The lines of the records in which every criterion that takes part is found, in file
-// order; with no criterion taking part, the lines of all records. `positions`, when
-// given, receives the record position of each line. A criterion is found
-// when its text as typed, blanks included, occurs in its field as stored, untrimmed, with
-// only A-Z folded to a-z on both sides; nothing is found in an empty field.
-QStringList criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria,
-                           QList<qint64>* positions = nullptr);
-// The same, appending the lines and their positions to `lines`; in list order, the lines
-// already there and the new ones come out in list order together.
+// Appends to `lines` the line and record position of each record in which every criterion
+// that takes part is found, in file order or in list order (the lines already there and
+// the new ones in list order together); with no criterion taking part, the lines of all
+// records. A criterion is found when its text as typed, blanks included, occurs in its
+// field as stored, untrimmed, with only A-Z folded to a-z on both sides; nothing is found
+// in an empty field.
 void criteriaSearch(const QString& path, const Archive& archive, const QList<Criterion>& criteria, Lines& lines,
                     Order order = Order::File);
 
-// Appends the line of every flagged record, in file order, and its record position to
-// `positions` when given. On a failure the lines added before it stay in `lines`.
-void flaggedLines(const QString& path, const Archive& archive, QStringList& lines,
-                  QList<qint64>* positions = nullptr);
-// The same into `lines`, in the order asked as criteriaSearch does; on a failure, in list
-// order too.
+// Appends the line and record position of every flagged record, in the order asked as
+// criteriaSearch does. On a failure the lines of the records before it in file order
+// stay in `lines`, in the order asked.
 void flaggedLines(const QString& path, const Archive& archive, Lines& lines, Order order = Order::File);
 
 // Runs `load` on the record at `position`, the one whose line the user chose. False, with

@@ -204,11 +204,6 @@ void RecordFile::write(const QByteArray& buffer)
     ++m_index;
 }
 
-void RecordFile::scan(const std::function<bool(const char*, qint64)>& visit)
-{
-    scanRecords(0, count(), visit, &m_index);
-}
-
 void RecordFile::scanPart(qint64 first, qint64 records,
                           const std::function<bool(const char*, qint64)>& visit) const
 {
@@ -216,12 +211,6 @@ void RecordFile::scanPart(qint64 first, qint64 records,
     if (first < 0 || records < 0 || first > total || records > total - first)
         throw ArchiveError(QStringLiteral("records %1 to %2 lie beyond the end of %3")
                                .arg(first + 1).arg(first + records).arg(m_path).toStdString());
-    scanRecords(first, records, visit, nullptr);
-}
-
-void RecordFile::scanRecords(qint64 first, qint64 records,
-                             const std::function<bool(const char*, qint64)>& visit, qint64* index) const
-{
     // A block small enough to stay in the processor's cache while its records are visited:
     // the lines a pass builds meanwhile would push a larger one out, and each read into it
     // would then cost more than the read itself.
@@ -247,12 +236,9 @@ void RecordFile::scanRecords(qint64 first, qint64 records,
         }
         // Every whole record read before a failure is visited; then the failure is reported.
         const qint64 whole = qint64(done) / m_recordSize;
-        for (qint64 i = 0; i < whole; ++i) {
-            if (index)
-                *index = next + i + 1;
+        for (qint64 i = 0; i < whole; ++i)
             if (!visit(block.data() + i * m_recordSize, next + i + 1))
                 return;
-        }
         if (err)
             fail(QStringLiteral("cannot read"), m_path, err);
         next += want;

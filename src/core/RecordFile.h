@@ -46,12 +46,11 @@ public:
     // record behind, whole or cut.
     void write(const QByteArray& buffer);
 
-    // Reads every record from the first in file order, in large blocks; `visit` gets the
-    // record's bytes and its 1-based position and returns false to stop early. When a
-    // read fails, every whole record read before the failure is visited first.
-    void scan(const std::function<bool(const char* record, qint64 position)>& visit);
-    // The same for the `records` records from the 0-based index `first` on, leaving the
-    // index as it is: several threads may each read their own part of the file at once.
+    // Reads the `records` records from the 0-based index `first` on in file order, in large
+    // blocks, leaving the index as it is: several threads may each read their own part of
+    // the file at once. `visit` gets the record's bytes and its 1-based position and returns
+    // false to stop early. When a read fails, every whole record read before the failure is
+    // visited first.
     void scanPart(qint64 first, qint64 records,
                   const std::function<bool(const char* record, qint64 position)>& visit) const;
 
@@ -86,9 +85,6 @@ public:
     static void setLockFunctions(FlockFunction flock, FcntlLockFunction fcntlLock);
 
 private:
-    void scanRecords(qint64 first, qint64 records,
-                     const std::function<bool(const char*, qint64)>& visit, qint64* index) const;
-
     QString m_path;
     int m_recordSize;
     int m_fd = -1;

@@ -214,21 +214,9 @@ void Grid::reset(int rows)
     m_rows = rows;
     m_filled = 0;
     m_bytes.reset();
-    m_used = 0;
     m_rowStarts = {};
     m_ends.reset();
     m_typed.clear();
-}
-
-void Grid::fillNext(const char* record)
-{
-    Q_ASSERT(m_filled < m_rows);
-    if (!m_bytes)
-        allocate();
-    char* at = m_bytes.get() + m_used;
-    fillRow(m_filled, record, at);
-    m_used = at - m_bytes.get();
-    ++m_filled;
 }
 
 void Grid::prepareRows(int rows)
@@ -439,14 +427,6 @@ void write(const Grid& grid, Pieces& pieces)
 }
 
 } // namespace
-
-QByteArray document(const Grid& grid)
-{
-    QByteArray out;
-    Pieces pieces([&out](const char* data, qsizetype size) { out.append(data, size); });
-    write(grid, pieces);
-    return out;
-}
 
 void save(const Grid& grid, const QString& path)
 {

@@ -57,9 +57,6 @@ public:
 
     // Empties the grid to `rows` rows of empty cells without record positions.
     void reset(int rows);
-    // Fills the next row not yet filled with the record's fields; its position is the
-    // row's number.
-    void fillNext(const char* record);
     // Empties the grid to `rows` rows to be filled from the archive by fillRow, a part of
     // them on each of several threads if need be, then counted by setFilledRows.
     void prepareRows(int rows);
@@ -99,7 +96,6 @@ private:
     // longest texts the records could hold: room never written costs no memory, and
     // nothing read is ever copied again.
     std::unique_ptr<char[]> m_bytes;
-    qsizetype m_used = 0; // by the rows filled one after another (fillNext)
     std::vector<qsizetype> m_rowStarts; // where each filled row begins in m_bytes
     std::unique_ptr<quint16[]> m_ends;  // where each stored cell ends, from its row's start
     QHash<qsizetype, QString> m_typed;
@@ -112,9 +108,7 @@ private:
 // file order keep their texts, the rest stay empty.
 void load(const QString& path, Grid& grid);
 
-// The whole export file for the grid as it stands.
-QByteArray document(const Grid& grid);
-// Writes the same file at `path` while it is made, a piece at a time, so that even the
+// Writes the export file for the grid as it stands at `path` while it is made, a piece at a time, so that even the
 // largest archive's file is never held whole in memory; the earlier file is replaced only
 // once the new one is whole (SafeFile::Writer). Throws SafeFile::Error.
 void save(const Grid& grid, const QString& path);

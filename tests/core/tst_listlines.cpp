@@ -3,6 +3,8 @@
 #include "core/ListSearch.h"
 #include "core/MenuRecord.h"
 #include "core/RecipeRecord.h"
+#include "core/TextRules.h"
+#include "support/ListLineText.h"
 
 #include <QtTest>
 
@@ -61,7 +63,7 @@ QByteArray rawMenu(const RawFields& fields, int lengthByte = -1)
 QString lineByTextRule(bool menu, const char* record)
 {
     const auto padded = [](const QString& text, int width) {
-        const QString cut = LeftStr(text, quint16(width));
+        const QString cut = TextRules::leftStr(text, quint16(width));
         return cut + QString(width - cut.size(), QLatin1Char(' '));
     };
     if (menu) {
@@ -118,7 +120,7 @@ void TestListLines::leftStr()
     QFETCH(QString, text);
     QFETCH(int, n);
     QFETCH(QString, expected);
-    QCOMPARE(LeftStr(text, quint16(n)), expected);
+    QCOMPARE(TextRules::leftStr(text, quint16(n)), expected);
 }
 
 void TestListLines::recipeLine_data()
@@ -153,7 +155,7 @@ void TestListLines::recipeLine()
 {
     QFETCH(QByteArray, record);
     QFETCH(QString, expected);
-    const QString line = ListLine::recipeListLine(record.constData());
+    const QString line = ListLineText::recipeListLine(record.constData());
     QCOMPARE(line, expected);
     const QString price = RecipeRecord::trimmedText(record.constData(), RecipeRecord::Prezzo);
     QCOMPARE(line.size(), 139 + price.size());
@@ -222,7 +224,7 @@ void TestListLines::lineBuiltInList()
     const ListLine::Layout& layout = menu ? ListLine::menuLayout() : ListLine::recipeLayout();
     const QString expected = lineByTextRule(menu, record.constData());
 
-    QCOMPARE(menu ? ListLine::menuListLine(record.constData()) : ListLine::recipeListLine(record.constData()),
+    QCOMPARE(menu ? ListLineText::menuListLine(record.constData()) : ListLineText::recipeListLine(record.constData()),
              expected);
     // Built straight into a list, between two other lines that must come out whole.
     const QByteArray other = menu ? rawMenu({{MenuRecord::Titolo, "Altro"}}) : rawRecipe({{RecipeRecord::Nome, "Altra"}});
@@ -257,17 +259,27 @@ void TestListLines::order()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, sign);
-    QCOMPARE(ListLine::compare(a, b), sign);
-    QCOMPARE(ListLine::compare(b, a), -sign);
+    QCOMPARE(ListLineText::compare(a, b), sign);
+    QCOMPARE(ListLineText::compare(b, a), -sign);
+    // A list puts them in that order, whichever came first; equal ones as they came.
+    for (const bool aFirst : {true, false}) {
+        ListSearch::Lines lines;
+        ListLineText::append(lines, aFirst ? a : b, 1);
+        ListLineText::append(lines, aFirst ? b : a, 2);
+        lines.sort();
+        const bool stays = sign == 0 || (sign < 0) == aFirst;
+        QCOMPARE(lines.positions(), stays ? (QList<qint64>{1, 2}) : (QList<qint64>{2, 1}));
+    }
 }
 
 void TestListLines::sortKeepsEqualLinesInArrivalOrder()
 {
     const QStringList arrived = {"_fine", "zuppa", "Pasta al forno", "PASTA", "pasta", "arrosto"};
-    QStringList lines;
-    for (qsizetype i : ListLine::order(arrived))
-        lines << arrived.at(i);
-    QCOMPARE(lines, QStringList({"arrosto", "PASTA", "pasta", "Pasta al forno", "zuppa", "_fine"}));
+    ListSearch::Lines lines;
+    for (qsizetype i = 0; i < arrived.size(); ++i)
+        ListLineText::append(lines, arrived.at(i), i + 1);
+    lines.sort();
+    QCOMPARE(lines.texts(), QStringList({"arrosto", "PASTA", "pasta", "Pasta al forno", "zuppa", "_fine"}));
 }
 
 void TestListLines::findInList_data()

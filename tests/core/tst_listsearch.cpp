@@ -1,6 +1,5 @@
 // The passes of the list windows over an archive file: criteria search, flagged list and
 // loading the record of a chosen line.
-#include "core/Cp1252.h"
 #include "core/ListLine.h"
 #include "core/ListSearch.h"
 #include "core/MenuRecord.h"
@@ -9,6 +8,7 @@
 #include "core/RecordFile.h"
 #include "support/Fakes.h"
 #include "support/ListFixtures.h"
+#include "support/ListLineText.h"
 
 #include <QtTest>
 
@@ -105,6 +105,18 @@ bool foundByPartedCriteria(int i)
 }
 
 enum Pass { Criteria, Flagged };
+
+// The lines a search finds, as text in file order; their positions into `positions` when
+// given.
+QStringList searchTexts(const QString& path, const ListSearch::Archive& archive,
+                        const QList<ListSearch::Criterion>& criteria, QList<qint64>* positions = nullptr)
+{
+    ListSearch::Lines lines;
+    ListSearch::criteriaSearch(path, archive, criteria, lines);
+    if (positions)
+        *positions = lines.positions();
+    return lines.texts();
+}
 
 // One pass over the archive at `path`, its lines appended to `lines`.
 void runPass(Pass pass, bool menus, const QString& path, ListSearch::Lines& lines)
@@ -213,14 +225,14 @@ void TestListSearch::criteria()
     QFETCH(QList<ListSearch::Criterion>, criteria);
     QFETCH(QStringList, expected);
     writeArchive(m_path, searchArchive());
-    const QStringList lines = ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), criteria);
+    const QStringList lines = searchTexts(m_path, ListSearch::recipeArchive(), criteria);
     QCOMPARE(names(lines), expected);
 }
 
 void TestListSearch::missingArchiveIsCreatedEmpty()
 {
     QVERIFY(!QFile::exists(m_path));
-    QVERIFY(ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), {}).isEmpty());
+    QVERIFY(searchTexts(m_path, ListSearch::recipeArchive(), {}).isEmpty());
     QVERIFY(QFile::exists(m_path));
     QCOMPARE(QFileInfo(m_path).size(), 0);
 }
@@ -228,8 +240,8 @@ void TestListSearch::missingArchiveIsCreatedEmpty()
 void TestListSearch::unreadableArchiveFails()
 {
     QVERIFY(QDir().mkpath(m_path)); // a folder where the file should be
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), {}));
-    QStringList lines;
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, searchTexts(m_path, ListSearch::recipeArchive(), {}));
+    ListSearch::Lines lines;
     QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), lines));
     QVERIFY_THROWS_EXCEPTION(ArchiveError,
                              ListSearch::loadRecord(m_path, ListSearch::recipeArchive(), 1, [](const char*, qint64) {}));
@@ -248,12 +260,12 @@ void TestListSearch::flaggedLines()
         flagged("Tre", QByteArray(3, '\0')), flagged("Quattro", QByteArray(" S\xEC", 3)),
         flagged("Cinque", QByteArray("S\xEC!", 3)), flagged("Œufs “cocotte”", QByteArray("S\xEC\0", 3))};
     writeArchive(m_path, records + QList<QByteArray>{fragment});
-    QStringList lines;
-    QList<qint64> positions;
-    ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), lines, &positions);
+    ListSearch::Lines found;
+    ListSearch::flaggedLines(m_path, ListSearch::recipeArchive(), found);
+    const QStringList lines = found.texts();
     QCOMPARE(names(lines), QStringList({"Uno", "Quattro", "Œufs “cocotte”"}));
-    QCOMPARE(positions, (QList<qint64>{1, 4, 6}));
-    QCOMPARE(lines.last(), ListLine::recipeListLine(records.last().constData()));
+    QCOMPARE(found.positions(), (QList<qint64>{1, 4, 6}));
+    QCOMPARE(lines.last(), ListLineText::recipeListLine(records.last().constData()));
 }
 
 // The record of the line double-clicked, by the position kept with the line.
@@ -277,7 +289,7 @@ void TestListSearch::loadRecord()
     writeArchive(m_path, records + QList<QByteArray>{QByteArray(500, 'x')});
     // The search gives each line its record's position.
     QList<qint64> positions;
-    ListSearch::criteriaSearch(m_path, ListSearch::recipeArchive(), {{R::Nome, QStringLiteral("uno")}}, &positions);
+    searchTexts(m_path, ListSearch::recipeArchive(), {{R::Nome, QStringLiteral("uno")}}, &positions);
     QCOMPARE(positions, (QList<qint64>{1, 2}));
 
     QList<qint64> seen;
@@ -329,10 +341,8 @@ void TestListSearch::linesInListOrder()
     QFETCH(QStringList, lines);
     QFETCH(QList<qint64>, expected);
     ListSearch::Lines kept;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray bytes = Cp1252::encode(lines.at(i));
-        kept.append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
-    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ListLineText::append(kept, lines.at(i), i + 1);
     QCOMPARE(kept.texts(), lines);
     kept.sort();
     QCOMPARE(kept.positions(), expected);
@@ -342,7 +352,7 @@ void TestListSearch::linesInListOrder()
     QCOMPARE(kept.texts(), sorted);
     // The same order as the rule on text gives.
     QList<qint64> byRule;
-    for (qsizetype i : ListLine::order(lines))
+    for (qsizetype i : ListLineText::order(lines))
         byRule << i + 1;
     QCOMPARE(expected, byRule);
 }
@@ -370,12 +380,11 @@ void TestListSearch::linesInListOrderAtRandom()
         for (int k = 0; k < length; ++k)
             line += alphabet.at(int(random() % alphabet.size()));
         lines << line;
-        const QByteArray bytes = Cp1252::encode(line);
-        kept.append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
+        ListLineText::append(kept, line, i + 1);
     }
     kept.sort();
     QList<qint64> byRule;
-    for (qsizetype i : ListLine::order(lines))
+    for (qsizetype i : ListLineText::order(lines))
         byRule << i + 1;
     QCOMPARE(kept.positions(), byRule);
 }
@@ -431,7 +440,7 @@ void TestListSearch::mergeOfSortedParts()
     }
     if (lines == QLatin1String("ascending")) {
         QStringList sorted;
-        for (qsizetype i : ListLine::order(texts))
+        for (qsizetype i : ListLineText::order(texts))
             sorted << texts.at(i);
         texts = sorted;
     }
@@ -443,9 +452,8 @@ void TestListSearch::mergeOfSortedParts()
             getting << p;
     std::vector<ListSearch::Lines> partLines(static_cast<size_t>(parts));
     for (int i = 0; i < count; ++i) {
-        const QByteArray bytes = Cp1252::encode(texts.at(i));
         const int p = getting.at(int(qint64(i) * getting.size() / count));
-        partLines[size_t(p)].append(std::string_view(bytes.constData(), size_t(bytes.size())), i + 1);
+        ListLineText::append(partLines[size_t(p)], texts.at(i), i + 1);
     }
     ListSearch::Lines merged;
     if (before)
@@ -456,7 +464,7 @@ void TestListSearch::mergeOfSortedParts()
     merged.merge(partLines);
     QList<qint64> byRule;
     QStringList textsByRule;
-    for (qsizetype i : ListLine::order(texts)) {
+    for (qsizetype i : ListLineText::order(texts)) {
         byRule << i + 1;
         textsByRule << texts.at(i);
     }
@@ -508,12 +516,12 @@ void TestListSearch::partedPassEqualsOnePass()
         if (!(pass == Criteria ? foundByPartedCriteria(i) : flaggedInParted(i)))
             continue;
         const char* record = archive.constData() + qsizetype(i) * recordSize;
-        expectedTexts << (menus ? ListLine::menuListLine(record) : ListLine::recipeListLine(record));
+        expectedTexts << (menus ? ListLineText::menuListLine(record) : ListLineText::recipeListLine(record));
         expectedPositions << i + 1;
     }
     const auto startLines = [&](ListSearch::Lines& lines) {
         if (linesBefore)
-            lines.append(std::string_view("Gi\xE0 in lista"), 77);
+            ListLineText::append(lines, QStringLiteral("Gi\u00E0 in lista"), 77);
     };
 
     ListSearch::Lines onePass;
@@ -550,20 +558,6 @@ void TestListSearch::partedPassEqualsOnePass()
     }
     QCOMPARE(inOrder.texts(), onePass.texts());
     QCOMPARE(inOrder.positions(), onePass.positions());
-    // The text overloads give the same.
-    const ListSearch::Archive& a = menus ? ListSearch::menuArchive() : ListSearch::recipeArchive();
-    QStringList texts;
-    QList<qint64> positions;
-    if (pass == Criteria)
-        texts = ListSearch::criteriaSearch(m_path, a, partedCriteria(menus), &positions);
-    else
-        ListSearch::flaggedLines(m_path, a, texts, &positions);
-    if (linesBefore) {
-        texts.prepend(expectedTexts.first());
-        positions.prepend(expectedPositions.first());
-    }
-    QCOMPARE(texts, expectedTexts);
-    QCOMPARE(positions, expectedPositions);
 }
 
 // A read that fails in any part: the search fails; the flagged list keeps exactly the
@@ -613,7 +607,7 @@ void TestListSearch::partedPassFailure()
 
     ListSearch::Lines searched;
     QVERIFY_THROWS_EXCEPTION(ArchiveError, runPass(Criteria, menus, m_path, searched));
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::criteriaSearch(m_path, archive, partedCriteria(menus)));
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, searchTexts(m_path, archive, partedCriteria(menus)));
 
     ListSearch::Lines flagged;
     QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::flaggedLines(m_path, archive, flagged));
@@ -628,18 +622,12 @@ void TestListSearch::partedPassFailure()
                              ListSearch::flaggedLines(m_path, archive, inOrder, ListSearch::Order::List));
     QStringList keptInOrder;
     QList<qint64> keptPositionsInOrder;
-    for (qsizetype i : ListLine::order(keptTexts)) {
+    for (qsizetype i : ListLineText::order(keptTexts)) {
         keptInOrder << keptTexts.at(i);
         keptPositionsInOrder << keptPositions.at(i);
     }
     QCOMPARE(inOrder.texts(), keptInOrder);
     QCOMPARE(inOrder.positions(), keptPositionsInOrder);
-
-    QStringList texts;
-    QList<qint64> positions;
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, ListSearch::flaggedLines(m_path, archive, texts, &positions));
-    QCOMPARE(texts, keptTexts);
-    QCOMPARE(positions, keptPositions);
 }
 
 QTEST_GUILESS_MAIN(TestListSearch)

@@ -416,7 +416,7 @@ private slots:
         RecordFile file(path, kMenu);
         QList<qint64> positions;
         bool recordsIntact = true;
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.scan([&](const char* record, qint64 position) {
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, file.scanPart(0, records, [&](const char* record, qint64 position) {
             positions << position;
             recordsIntact = recordsIntact
                             && QByteArray(record, kMenu) == content.mid((position - 1) * kMenu, kMenu);

@@ -7,9 +7,11 @@
 #include "core/RecordFile.h"
 #include "core/Spreadsheet.h"
 #include "core/SpreadsheetModel.h"
+#include "core/TextRules.h"
 #include "support/Fakes.h"
 #include "support/FileTrouble.h"
 #include "support/OfficeConvert.h"
+#include "support/SheetFile.h"
 
 #include <QtTest>
 
@@ -236,7 +238,7 @@ private slots:
         for (const Typed& t : typed)
             model.setData(model.index(t.row, t.column), t.text);
 
-        const QByteArray file = Spreadsheet::document(model.grid());
+        const QByteArray file = SheetFile::document(model.grid());
         QCOMPARE(file, expected);
         // The archive is read, never written; a missing one is created empty.
         QCOMPARE(readFile(archive), records.join());
@@ -274,7 +276,7 @@ private slots:
         SpreadsheetModel model(Spreadsheet::recipeSheet());
         model.load(fx.path(QStringLiteral("Ricettario.pro")));
         QVERIFY(model.setData(model.index(0, 1), typed));
-        QCOMPARE(Spreadsheet::document(model.grid()),
+        QCOMPARE(SheetFile::document(model.grid()),
                  kOpening + kRecipeHeader + row({written, "", "", "", "", "", "", "", "", "", "", "", "No"}) + kClosing);
     }
 
@@ -403,7 +405,7 @@ private slots:
         SpreadsheetModel model(sheet);
         model.load(fx.path(sheet.archiveFileName));
         const QString xls = fx.path(sheet.exportFileName);
-        QVERIFY(writeFile(xls, Spreadsheet::document(model.grid())));
+        Spreadsheet::save(model.grid(), xls);
 
         QString error;
         const QString csv = OfficeConvert::convert(xls, QStringLiteral("csv"), fx.folder(), &error);
@@ -465,7 +467,7 @@ private slots:
         QVERIFY(writeFile(fx.path(sheet.archiveFileName), record));
         SpreadsheetModel model(sheet);
         model.load(fx.path(sheet.archiveFileName));
-        QByteArray file = Spreadsheet::document(model.grid());
+        QByteArray file = SheetFile::document(model.grid());
         // One more row, of a cell without the format, shows what the office suite does
         // to such a text in this locale.
         QVERIFY(file.endsWith(kClosing));
@@ -541,10 +543,15 @@ private slots:
             std::memcpy(r.data() + offset(Avvertenze) + 1, blanks.constData(), size_t(blanks.size()));
             archiveBytes += r;
         }
-        Spreadsheet::Grid expected(Spreadsheet::menuSheet());
-        expected.reset(records);
-        for (int i = 0; i < records; ++i)
-            expected.fillNext(archiveBytes.constData() + qsizetype(i) * kSize);
+        // Each cell as its record stores it: the position, or the field trimmed.
+        const Spreadsheet::Sheet& sheet = Spreadsheet::menuSheet();
+        const QByteArray stored = archiveBytes;
+        const auto expected = [&](int r, int c) {
+            if (c == 0)
+                return QString::number(r + 1);
+            const char* record = stored.constData() + qsizetype(r) * kSize;
+            return Cp1252::decode(TextRules::trimBytes(sheet.rawText(record, sheet.columns.at(c).field)));
+        };
 
         SeamsFixture fx;
         const QString archive = fx.path(QString::fromLatin1(kFileName));
@@ -571,7 +578,7 @@ private slots:
         }
         for (int r = 0; r < records; ++r) {
             for (int c = 0; c < grid.columnCount(); ++c) {
-                const QString want = r < filled ? expected.text(r, c) : QString();
+                const QString want = r < filled ? expected(r, c) : QString();
                 if (grid.text(r, c) != want)
                     QFAIL(qPrintable(QStringLiteral("row %1, column %2: \"%3\" instead of \"%4\"")
                                          .arg(r).arg(c).arg(grid.text(r, c), want)));

@@ -5,6 +5,7 @@
 #include "ui_TfrmTrovaMenu.h"
 
 #include "support/ListClicks.h"
+#include "support/ListLineText.h"
 #include "support/MenuFixture.h"
 #include "support/PdfText.h"
 #include "support/WindowLog.h"
@@ -101,7 +102,7 @@ private slots:
         QFETCH(QString, line);
         const QByteArray r = menuRecord({{M::Titolo, titolo}, {M::Stagione, stagione}, {M::Avvertenze, avvertenze},
                                          {M::Nome01, "non in riga"}, {M::Coperto, "2"}});
-        QCOMPARE(ListLine::menuListLine(r.constData()), line);
+        QCOMPARE(ListLineText::menuListLine(r.constData()), line);
         QCOMPARE(line.size(), 95 + avvertenze.size());
     }
 

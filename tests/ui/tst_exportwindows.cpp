@@ -17,6 +17,7 @@
 #include "support/ListFixtures.h"
 #include "support/MenuFixture.h"
 #include "support/RecipeFixture.h"
+#include "support/SheetFile.h"
 #include "support/WindowLog.h"
 
 #include <QHeaderView>
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(fx.prompter.texts(), prompts);
         for (const PromptRecord& p : std::as_const(fx.prompter.records))
             QCOMPARE(p.type, PromptRecord::Confirm);
-        QCOMPARE(readFile(xls), written ? Spreadsheet::document(w.model().grid()) : QByteArray("earlier export"));
+        QCOMPARE(readFile(xls), written ? SheetFile::document(w.model().grid()) : QByteArray("earlier export"));
         QCOMPARE(fx.opener.urls, opened ? QList<QUrl>{QUrl::fromLocalFile(xls)} : QList<QUrl>{});
         QVERIFY(w.window->isVisible()); // the window stays open
         QCOMPARE(readFile(fx.path(w.sheet->archiveFileName)), archive);
@@ -273,7 +274,7 @@ private slots:
         // Once the folder is sound again, the same window exports.
         fx.prompter.clear();
         w.window->cmdEsportaClick();
-        QCOMPARE(readFile(xls), Spreadsheet::document(w.model().grid()));
+        QCOMPARE(readFile(xls), SheetFile::document(w.model().grid()));
     }
 
     // An export file its owner made read-only is never replaced: the export says it
@@ -423,7 +424,7 @@ private slots:
     // A window made by its opener shows the rows of the archive in the program folder as
     // it is when the window shows; one deleted unseen leaves the archive free for the next
     // action and says nothing.
-    void readWhileBuilt_data()
+    void readWhenShown_data()
     {
         addKinds();
         QTest::addColumn<QString>("then");
@@ -433,7 +434,7 @@ private slots:
             QTest::addRow("%s, deleted unseen", kind) << kind << "deleted";
         }
     }
-    void readWhileBuilt()
+    void readWhenShown()
     {
         QFETCH(QString, kind);
         QFETCH(QString, then);
