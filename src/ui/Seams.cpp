@@ -58,6 +58,11 @@ public:
         QMessageBox box(QMessageBox::NoIcon, kBoxTitle, text, QMessageBox::Ok, parent);
         box.exec();
     }
+    void failure(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, kBoxTitle, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
 };
 
 class DialogChooser final : public FileChooser {

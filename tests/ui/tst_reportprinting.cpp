@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -153,6 +154,8 @@ private slots:
     void fullTemporaryDisk_data();
     void fullTemporaryDisk();
     void notAFile();
+    void failureBoxOffersOkOnly_data();
+    void failureBoxOffersOkOnly();
     void previewControls();
     void previewPrintsOnlyItsPages_data();
     void previewPrintsOnlyItsPages();
@@ -442,6 +445,42 @@ void TestReportPrinting::notAFile()
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(entries(folder).isEmpty());
     QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+}
+
+void TestReportPrinting::failureBoxOffersOkOnly_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("print") << false;
+    QTest::newRow("preview") << true;
+}
+
+// A failed print has nothing left to cancel: the real box is an error with OK alone.
+void TestReportPrinting::failureBoxOffersOkOnly()
+{
+    QFETCH(bool, preview);
+    SeamsFixture fx;
+    Seams::setPrompter(nullptr);
+    fx.printing.failNext = true;
+    bool seen = false;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = modal<QMessageBox>();
+        if (!box)
+            return;
+        seen = true;
+        buttons = box->standardButtons();
+        icon = box->icon();
+        text = box->text();
+        box->accept();
+    });
+    const Report::Template report = listReport(3);
+    QVERIFY(!(preview ? ReportPrinting::preview(nullptr, report) : ReportPrinting::print(nullptr, report)));
+    QVERIFY(seen);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(text, Report::printFailureMessage());
 }
 
 // The sheet keeps its own page: the preview shows no orientation buttons and no page
