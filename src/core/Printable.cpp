@@ -10,7 +10,7 @@ void Printable::render(QPagedPaintDevice& device) const
     const int pages = pageCount(); // lays the whole document out: once, not once a page
     for (int i = 0; i < pages; ++i)
         all.append(i);
-    render(device, all);
+    render(device, all, Colours::AsDrawn);
 }
 
 QList<int> printedPages(int pageCount, const QPageRanges& ranges, int copies, bool collate, bool lastPageFirst)

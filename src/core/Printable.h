@@ -9,6 +9,11 @@ class QPagedPaintDevice;
 // seam hands it a printer or a preview; tests hand it a PDF writer.
 class Printable {
 public:
+    // How the colours reach the device. Grey is for a device that turns what it paints
+    // into greys itself (a printer set to greyscale): the document then greys what such a
+    // device leaves in colour, the shaded fills of vector artwork.
+    enum class Colours { AsDrawn, Grey };
+
     virtual ~Printable() = default;
     virtual QString documentName() const = 0;
     virtual QPageLayout pageLayout() const = 0;
@@ -17,8 +22,13 @@ public:
     // Paints the given pages (0-based, in this order, a page as often as it is listed)
     // onto the device, starting on its current page; nothing at all when the list is
     // empty. Throws std::exception on failure.
-    virtual void render(QPagedPaintDevice& device, const QList<int>& pages) const = 0;
-    // Every page once.
+    virtual void render(QPagedPaintDevice& device, const QList<int>& pages, Colours colours) const = 0;
+    // The pages as drawn.
+    void render(QPagedPaintDevice& device, const QList<int>& pages) const
+    {
+        render(device, pages, Colours::AsDrawn);
+    }
+    // Every page once, as drawn.
     void render(QPagedPaintDevice& device) const;
 };
 

@@ -9,6 +9,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTextLayout>
 
@@ -255,9 +256,9 @@ void paintLines(QPainter& painter, const QList<const Memo*>& lines, const Scale&
 }
 
 // Vector artwork is drawn by the SVG renderer straight onto the device, never through an image.
-void paintVectorPicture(QPainter& painter, const Picture& picture, const Scale& s)
+void paintVectorPicture(QPainter& painter, const Picture& picture, const Scale& s, Printable::Colours colours)
 {
-    QSvgRenderer svg(picture.svg);
+    QSvgRenderer svg(colours == Printable::Colours::Grey ? greySvg(picture.svg) : picture.svg);
     if (!svg.isValid())
         return;
     const QRectF box = s.rect(picture.geometry);
@@ -290,10 +291,11 @@ private:
     std::map<std::tuple<qint64, int, int>, QImage> m_prints;
 };
 
-void paintPicture(QPainter& painter, const Picture& picture, const Scale& s, PhotoPrints& prints)
+void paintPicture(QPainter& painter, const Picture& picture, const Scale& s, PhotoPrints& prints,
+                  Printable::Colours colours)
 {
     if (!picture.svg.isEmpty())
-        return paintVectorPicture(painter, picture, s);
+        return paintVectorPicture(painter, picture, s, colours);
     if (picture.image.isNull())
         return;
     const QRectF box = s.rect(picture.geometry);
@@ -388,7 +390,8 @@ QList<PreparedPage> prepare(const Template& report)
     return pages;
 }
 
-void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QPointF& origin)
+void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QPointF& origin,
+           Printable::Colours colours)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -420,7 +423,7 @@ void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QP
             else if (m)
                 paintMemo(painter, *m, s, &device, text);
             else if (const Picture* p = std::get_if<Picture>(&o))
-                paintPicture(painter, *p, s, prints);
+                paintPicture(painter, *p, s, prints, colours);
             else if (const Line* l = std::get_if<Line>(&o))
                 paintLine(painter, *l, s);
         }
@@ -448,7 +451,7 @@ int Document::pageCount() const
     return int(prepare(m_report).size());
 }
 
-void Document::render(QPagedPaintDevice& device, const QList<int>& pages) const
+void Document::render(QPagedPaintDevice& device, const QList<int>& pages, Colours colours) const
 {
     if (pages.isEmpty())
         return;
@@ -459,7 +462,52 @@ void Document::render(QPagedPaintDevice& device, const QList<int>& pages) const
             chosen.append(prepared.at(i));
     if (chosen.isEmpty())
         return;
-    paint(chosen, device, originOn(m_report.page, device));
+    paint(chosen, device, originOn(m_report.page, device), colours);
+}
+
+QByteArray greySvg(const QByteArray& svg)
+{
+    const auto greyName = [](const QColor& c) {
+        const int g = qGray(c.red(), c.green(), c.blue());
+        return QColor(g, g, g).name();
+    };
+    QString text = QString::fromUtf8(svg);
+    // #rgb and #rrggbb where a value begins (not "url(#id)"), and rgb(r, g, b).
+    static const QRegularExpression hex(
+        QStringLiteral("([\"':,]\\s*)(#(?:[0-9A-Fa-f]{6}|[0-9A-Fa-f]{3}))(?![0-9A-Za-z_-])"));
+    static const QRegularExpression rgb(
+        QStringLiteral("rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)"));
+    // A colour name as the value of a colour property, in an attribute or a style.
+    static const QRegularExpression named(
+        QStringLiteral("((?:fill|stroke|stop-color|color|flood-color|lighting-color|solid-color)"
+                       "\\s*(?:=\\s*[\"']|:)\\s*)([A-Za-z]+)(?![A-Za-z(])"));
+    QString out;
+    const auto replaceAll = [&](const QRegularExpression& re, const auto& replacement) {
+        out.clear();
+        qsizetype last = 0;
+        for (auto it = re.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += QStringView(text).mid(last, m.capturedStart() - last);
+            out += replacement(m);
+            last = m.capturedEnd();
+        }
+        out += QStringView(text).mid(last);
+        text.swap(out);
+    };
+    replaceAll(hex, [&](const QRegularExpressionMatch& m) {
+        return m.captured(1) + greyName(QColor::fromString(m.captured(2)));
+    });
+    replaceAll(rgb, [&](const QRegularExpressionMatch& m) {
+        const QColor c(std::min(255, m.captured(1).toInt()), std::min(255, m.captured(2).toInt()),
+                       std::min(255, m.captured(3).toInt()));
+        return greyName(c);
+    });
+    replaceAll(named, [&](const QRegularExpressionMatch& m) {
+        const QString name = m.captured(2);
+        const bool colour = QColor::isValidColorName(name) && name.compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0;
+        return m.captured(1) + (colour ? greyName(QColor::fromString(name)) : name);
+    });
+    return text.toUtf8();
 }
 
 QString printFailureMessage()

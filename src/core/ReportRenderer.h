@@ -21,7 +21,12 @@ QList<PreparedPage> prepare(const Template& report);
 // Paints the pages onto the device, from its current page on, with the printable area's
 // top left corner `origin` millimetres from the device's own origin; throws
 // std::runtime_error when the device refuses to paint or to start a page.
-void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QPointF& origin = {});
+void paint(const QList<PreparedPage>& pages, QPagedPaintDevice& device, const QPointF& origin = {},
+           Printable::Colours colours = Printable::Colours::AsDrawn);
+
+// The SVG document with every colour it names (#hex, rgb(), colour names, in attributes,
+// styles and gradient stops) turned into its grey, as a greyscale printer greys colours.
+QByteArray greySvg(const QByteArray& svg);
 
 // Photos (pictures that are not vector artwork) print at this many pixels to the inch,
 // scaled smoothly to the size of their place on the page.
@@ -43,7 +48,7 @@ public:
     QPageLayout pageLayout() const override { return m_report.page; }
     int pageCount() const override;
     using Printable::render;
-    void render(QPagedPaintDevice& device, const QList<int>& pages) const override;
+    void render(QPagedPaintDevice& device, const QList<int>& pages, Colours colours) const override;
 
 private:
     const Template& m_report;

@@ -38,9 +38,12 @@ namespace Startup {
 void loadTranslations(QApplication& app)
 {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_it", "qtmultimedia_it"}) {
+    // Ours comes last: a translator installed later is asked first, and ours only fills the
+    // texts Qt's catalogue lacks.
+    for (const QString& name : {QStringLiteral("qtbase_it"), QStringLiteral("qtmultimedia_it"),
+                                QStringLiteral(":/i18n/saporello_it")}) {
         auto* t = new QTranslator(&app);
-        if (t->load(QLatin1String(name), dir))
+        if (t->load(name, dir))
             QCoreApplication::installTranslator(t);
         else
             delete t;

@@ -2,7 +2,7 @@
 class QApplication;
 
 namespace Startup {
-// Italian for Qt's own dialogs and buttons.
+// Italian for Qt's own dialogs and buttons: Qt's catalogues, then ours for what they lack.
 void loadTranslations(QApplication& app);
 // Creates one instance of every window class, in the program's fixed order.
 void createWindows();

@@ -13,7 +13,7 @@ bool guarded(QWidget* parent, Action action)
         action();
         return true;
     } catch (...) {
-        Seams::prompter().message(parent, Seams::MessageKind::Error, Report::printFailureMessage());
+        Seams::prompter().failure(parent, Report::printFailureMessage());
         return false;
     }
 }

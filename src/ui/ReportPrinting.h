@@ -4,8 +4,8 @@
 class QWidget;
 
 // Printing and previewing a filled report template from a window's handler. A printer or
-// report that fails never ends the program: the user is told in an error box and the
-// window stays as it is.
+// report that fails never ends the program: the user is told in an error box with OK only
+// and the window stays as it is.
 namespace ReportPrinting {
 
 // Print dialog, then the report to the chosen printer. False when printing failed (the

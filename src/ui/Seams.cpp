@@ -58,6 +58,11 @@ public:
         QMessageBox box(QMessageBox::NoIcon, kBoxTitle, text, QMessageBox::Ok, parent);
         box.exec();
     }
+    void failure(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, kBoxTitle, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
 };
 
 class DialogChooser final : public FileChooser {
@@ -251,7 +256,8 @@ private:
 // mode, page, resolution, title), printed into a temporary file of its own and read back.
 // Qt's PDF printer does not look at what its writes return, so the file is checked whole
 // before it is handed on: a file cut by a full disk throws.
-QByteArray pdfAsPrinted(QPrinter& printer, const Printable& document, const QList<int>& pages)
+QByteArray pdfAsPrinted(QPrinter& printer, const Printable& document, const QList<int>& pages,
+                        Printable::Colours colours)
 {
     // The name keeps the printer's output format: it has no ".pdf" (nor ".ps") to switch it.
     QTemporaryFile made(QDir::tempPath() + QStringLiteral("/saporello-stampa-XXXXXX"));
@@ -259,7 +265,7 @@ QByteArray pdfAsPrinted(QPrinter& printer, const Printable& document, const QLis
         throw std::runtime_error("no temporary file for the PDF printer");
     {
         OutputFileChanged into(printer, made.fileName());
-        document.render(printer, pages);
+        document.render(printer, pages, colours);
     }
     const qint64 size = made.size();
     if (size <= 0 || size > std::numeric_limits<int>::max())
@@ -282,8 +288,10 @@ void printOn(QPrinter& printer, const Printable& document)
     // Neither Qt nor the print system reverses the pages: "last page first" is ours to do.
     const QList<int> pages = printedPages(document.pageCount(), ranges, copies, printer.collateCopies(),
                                           printer.pageOrder() == QPrinter::LastPageFirst);
+    const Printable::Colours colours =
+        printer.colorMode() == QPrinter::GrayScale ? Printable::Colours::Grey : Printable::Colours::AsDrawn;
     if (!writesPdfFile(printer)) {
-        document.render(printer, pages);
+        document.render(printer, pages, colours);
         return;
     }
     // Qt's PDF printer writes straight into the chosen file and does not look at what its
@@ -295,7 +303,7 @@ void printOn(QPrinter& printer, const Printable& document)
         throw std::runtime_error("a PDF file cannot take the place of what is not a regular file");
     if (pages.isEmpty())
         return;
-    SafeFile::write(path, pdfAsPrinted(printer, document, pages));
+    SafeFile::write(path, pdfAsPrinted(printer, document, pages, colours));
 }
 
 void offerDocumentPages(QPrintDialog& dialog, const Printable& document)

@@ -28,6 +28,9 @@ public:
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
     // Plain message box with OK only.
     virtual void plain(QWidget* parent, const QString& text) = 0;
+    // Error box with OK only, for a failure that leaves nothing to cancel. Replacements
+    // that do not tell it apart may leave it to message().
+    virtual void failure(QWidget* parent, const QString& text) { message(parent, MessageKind::Error, text); }
 };
 
 class FileChooser {

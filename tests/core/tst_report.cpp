@@ -140,6 +140,8 @@ private slots:
     void printedPages();
     void wholePdf_data();
     void wholePdf();
+    void greyArtwork_data();
+    void greyArtwork();
     void printerPages_data();
     void printerPages();
     void printerMargins();
@@ -498,6 +500,62 @@ void TestReport::wholePdf()
     else if (damage == QLatin1String("no header"))
         pdf.replace(0, 5, "%PDX-");
     QCOMPARE(isWholePdf(pdf), whole);
+}
+
+// Vector artwork painted in grey names no colour in any of the ways SVG names one, and
+// keeps its shapes (a gradient whose name reads as a colour is still found).
+void TestReport::greyArtwork_data()
+{
+    QTest::addColumn<QString>("shapes");
+
+    QTest::newRow("#rrggbb fill") << R"svg(<rect width="100" height="100" fill="#D81B60"/>)svg";
+    QTest::newRow("#rgb stroke") << R"svg(<rect x="10" y="10" width="80" height="80" fill="none" stroke="#0a4" stroke-width="20"/>)svg";
+    QTest::newRow("rgb() fill") << R"svg(<rect width="100" height="100" fill="rgb(200, 40, 40)"/>)svg";
+    QTest::newRow("colour name") << R"svg(<rect width="100" height="100" fill="orange"/>)svg";
+    QTest::newRow("style properties") << R"svg(<rect width="100" height="100" style="fill:#1E88E5;stroke:teal;stroke-width:8"/>)svg";
+    QTest::newRow("gradient stops, named as a colour")
+        << R"svg(<defs><linearGradient id="fab" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#F2B632"/>)svg"
+           R"svg(<stop offset="1" style="stop-color:rgb(30,60,220)"/></linearGradient></defs>)svg"
+           R"svg(<rect width="100" height="100" fill="url(#fab)"/>)svg";
+}
+
+void TestReport::greyArtwork()
+{
+    if (!PdfText::available())
+        QSKIP("pdftoppm is not installed");
+    QFETCH(QString, shapes);
+    Report::Template t;
+    t.name = QStringLiteral("Arte");
+    t.page = QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    Report::Picture art;
+    art.name = QStringLiteral("imgArte");
+    art.geometry = QRectF(0, 0, 60, 60);
+    art.svg = (QStringLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)svg")
+               + shapes + QStringLiteral("</svg>")).toUtf8();
+    t.pageObjects.append(art);
+
+    for (const auto colours : {Printable::Colours::AsDrawn, Printable::Colours::Grey}) {
+        const QString pdf = m_dir.filePath(QStringLiteral("arte.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(300);
+            writer.setPageLayout(t.page);
+            Report::Document(t).render(writer, {0}, colours);
+        }
+        const int coloured = PdfText::colouredPixels(pdf);
+        if (colours == Printable::Colours::Grey)
+            QCOMPARE(coloured, 0);
+        else
+            QVERIFY2(coloured > 50, qPrintable(QString::number(coloured)));
+        // The shapes are there: most of their square is painted.
+        const QImage page = PdfText::page(pdf, 0, 40);
+        int painted = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                painted += qGray(page.pixel(x, y)) < 250;
+        QVERIFY2(painted > 500, qPrintable(QString::number(painted)));
+    }
 }
 
 // A list of 106 lines prints on three landscape pages: the title and lines 1 to 53, lines

@@ -191,7 +191,7 @@ void TestStampaMenu::refusingPrinter()
     QVERIFY(o.seen);
     QCOMPARE(boxes, 1);
     const PromptRecord& box = f.seams.prompter.records.first();
-    QCOMPARE(box.type, PromptRecord::Message);
+    QCOMPARE(box.type, PromptRecord::Failure);
     QCOMPARE(box.kind, Seams::MessageKind::Error);
     QCOMPARE(box.text, Report::printFailureMessage());
     QVERIFY2(!o.closedByItself, "the window closed after a failed print");

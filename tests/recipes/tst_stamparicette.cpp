@@ -454,7 +454,7 @@ void TestStampaRicette::afterPrinting()
     QCOMPARE(m_w->isVisible(), open);
     if (errorBox) {
         QCOMPARE(m_fx->seams.prompter.records.size(), 1);
-        QCOMPARE(m_fx->seams.prompter.records.at(0).type, PromptRecord::Message);
+        QCOMPARE(m_fx->seams.prompter.records.at(0).type, PromptRecord::Failure);
         QCOMPARE(m_fx->seams.prompter.records.at(0).kind, Seams::MessageKind::Error);
         QCOMPARE(m_fx->seams.prompter.records.at(0).text, Report::printFailureMessage());
         // The user can try again.

@@ -487,7 +487,7 @@ void TestTrovaRicette::printFailure()
     (refuse ? m_fx->printing.refuseNext : m_fx->printing.failNext) = true;
     QTest::mouseClick(w->ui->btnStampa, Qt::LeftButton);
     QCOMPARE(m_fx->prompter.records.size(), 1);
-    QCOMPARE(m_fx->prompter.records.at(0).type, PromptRecord::Message);
+    QCOMPARE(m_fx->prompter.records.at(0).type, PromptRecord::Failure);
     QCOMPARE(m_fx->prompter.records.at(0).kind, Seams::MessageKind::Error);
     QCOMPARE(m_fx->prompter.records.at(0).text, Report::printFailureMessage());
     QVERIFY(w->isVisible());

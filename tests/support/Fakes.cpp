@@ -27,6 +27,13 @@ void FakePrompter::plain(QWidget*, const QString& text)
         onPrompt(records.last());
 }
 
+void FakePrompter::failure(QWidget*, const QString& text)
+{
+    records.append({PromptRecord::Failure, Seams::MessageKind::Error, text});
+    if (onPrompt)
+        onPrompt(records.last());
+}
+
 QStringList FakePrompter::texts() const
 {
     QStringList out;

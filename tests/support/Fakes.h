@@ -13,8 +13,8 @@
 #include <optional>
 
 struct PromptRecord {
-    enum Type { Message, Confirm, Plain } type;
-    Seams::MessageKind kind; // for Message
+    enum Type { Message, Confirm, Plain, Failure } type;
+    Seams::MessageKind kind; // for Message; Error for Failure
     QString text;
 };
 
@@ -27,6 +27,7 @@ public:
     void message(QWidget*, Seams::MessageKind kind, const QString& text) override;
     bool confirm(QWidget*, const QString& text) override;
     void plain(QWidget*, const QString& text) override;
+    void failure(QWidget*, const QString& text) override;
 
     QStringList texts() const;
     void clear() { records.clear(); }

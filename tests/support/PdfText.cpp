@@ -192,4 +192,22 @@ QImage page(const QString& pdf, int pageIndex, int dpi)
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
+int colouredPixels(const QString& pdf)
+{
+    int coloured = 0;
+    const int pages = pageCount(pdf);
+    for (int i = 0; i < pages; ++i) {
+        const QImage image = page(pdf, i, 40);
+        if (image.isNull())
+            return -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(line[x]) != qGreen(line[x]) || qGreen(line[x]) != qBlue(line[x]))
+                    ++coloured;
+        }
+    }
+    return coloured;
+}
+
 } // namespace PdfText

@@ -53,6 +53,10 @@ QList<QSize> imageSizes(const QString& pdf);
 // One page as a picture (0-based page) at the given resolution.
 QImage page(const QString& pdf, int pageIndex, int dpi);
 
+// How many pixels of all pages, seen at a low resolution, are not a grey (R = G = B);
+// -1 when a page cannot be seen.
+int colouredPixels(const QString& pdf);
+
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
 } // namespace PdfText

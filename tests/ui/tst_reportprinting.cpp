@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -60,38 +61,32 @@ Report::Template menuSheet()
     return t;
 }
 
-// The card with a photo of strong colours.
-Report::Template recipeCard()
+QByteArray art(const QString& name)
+{
+    QFile file(QStringLiteral(":/art/%1.svg").arg(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The card as its window prints it, with its folder artwork (in shaded colours), and
+// either a photo of strong colours or the plate artwork that stands for a missing photo.
+Report::Template recipeCard(bool photo)
 {
     Report::Template t = RecipeCard::makeTemplate(true);
     RecipeCard::fill(t, {QStringLiteral("Torta di mele"), QStringLiteral("Dolci")}, QDateTime(kDate, QTime(12, 30)));
-    QImage photo(300, 200, QImage::Format_RGB32);
-    QPainter painter(&photo);
+    t.picture(QStringLiteral("frxPictureView1")).svg = art(QStringLiteral("cartella"));
+    Report::Picture& foto = t.picture(QStringLiteral("imgFoto"));
+    if (!photo) {
+        foto.svg = art(QStringLiteral("piatto"));
+        return t;
+    }
+    QImage image(300, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
     painter.fillRect(0, 0, 100, 200, QColor(220, 30, 30));
     painter.fillRect(100, 0, 100, 200, QColor(30, 180, 40));
     painter.fillRect(200, 0, 100, 200, QColor(30, 60, 220));
     painter.end();
-    t.picture(QStringLiteral("imgFoto")).image = photo;
+    foto.image = image;
     return t;
-}
-
-// The pixels of every page, at a low resolution, that are not a grey (R = G = B).
-int colouredPixels(const QString& pdf)
-{
-    int coloured = 0;
-    const int pages = PdfText::pageCount(pdf);
-    for (int i = 0; i < pages; ++i) {
-        const QImage page = PdfText::page(pdf, i, 40);
-        if (page.isNull())
-            return -1;
-        for (int y = 0; y < page.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-            for (int x = 0; x < page.width(); ++x)
-                if (qRed(line[x]) != qGreen(line[x]) || qGreen(line[x]) != qBlue(line[x]))
-                    ++coloured;
-        }
-    }
-    return coloured;
 }
 
 // A small file system of its own, mounted for the length of a test; needs root.
@@ -153,6 +148,8 @@ private slots:
     void fullTemporaryDisk_data();
     void fullTemporaryDisk();
     void notAFile();
+    void failureBoxOffersOkOnly_data();
+    void failureBoxOffersOkOnly();
     void previewControls();
     void previewPrintsOnlyItsPages_data();
     void previewPrintsOnlyItsPages();
@@ -160,7 +157,8 @@ private slots:
 
 void TestReportPrinting::pdfCarriesTheDialogsChoices_data()
 {
-    QTest::addColumn<QString>("report"); // menu, card (with a photo) or list (106 lines, three pages)
+    // menu, card (with a photo), plate (a card without one) or list (106 lines, three pages)
+    QTest::addColumn<QString>("report");
     QTest::addColumn<bool>("grey");
     QTest::addColumn<QString>("pages"); // as typed in the dialog; empty: every page
     QTest::addColumn<int>("copies");
@@ -179,6 +177,10 @@ void TestReportPrinting::pdfCarriesTheDialogsChoices_data()
                                                          << QStringList();
     QTest::newRow("recipe card with a photo, colour") << "card" << false << "" << 1 << true << false << a4 << 0
                                                       << QStringList();
+    QTest::newRow("recipe card without a photo, greyscale") << "plate" << true << "" << 1 << true << false << a4
+                                                            << 0 << QStringList();
+    QTest::newRow("recipe card without a photo, colour") << "plate" << false << "" << 1 << true << false << a4 << 0
+                                                         << QStringList();
     QTest::newRow("list, pages 2 to 3, two collated copies, greyscale")
         << "list" << true << "2-3" << 2 << true << false << a4 << 0 << QStringList{second, date, second, date};
     QTest::newRow("list, two uncollated copies, last page first")
@@ -211,9 +213,10 @@ void TestReportPrinting::pdfCarriesTheDialogsChoices()
     QFETCH(int, resolution);
     QFETCH(QStringList, pageStarts);
 
-    const Report::Template t = report == QLatin1String("menu") ? menuSheet()
-                             : report == QLatin1String("card") ? recipeCard()
-                                                               : listReport(106);
+    const Report::Template t = report == QLatin1String("menu")  ? menuSheet()
+                             : report == QLatin1String("card")  ? recipeCard(true)
+                             : report == QLatin1String("plate") ? recipeCard(false)
+                                                                : listReport(106);
     SeamsFixture fx;
     const QString target = fx.path(QStringLiteral("stampa.pdf"));
     int dialogResolution = 0;
@@ -236,7 +239,7 @@ void TestReportPrinting::pdfCarriesTheDialogsChoices()
     QVERIFY(fx.prompter.records.isEmpty());
 
     // Colour: a greyscale print holds no colour at all; a colour print keeps its colours.
-    const int coloured = colouredPixels(target);
+    const int coloured = PdfText::colouredPixels(target);
     QVERIFY(coloured >= 0);
     if (grey)
         QCOMPARE(coloured, 0);
@@ -442,6 +445,42 @@ void TestReportPrinting::notAFile()
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(entries(folder).isEmpty());
     QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+}
+
+void TestReportPrinting::failureBoxOffersOkOnly_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("print") << false;
+    QTest::newRow("preview") << true;
+}
+
+// A failed print has nothing left to cancel: the real box is an error with OK alone.
+void TestReportPrinting::failureBoxOffersOkOnly()
+{
+    QFETCH(bool, preview);
+    SeamsFixture fx;
+    Seams::setPrompter(nullptr);
+    fx.printing.failNext = true;
+    bool seen = false;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = modal<QMessageBox>();
+        if (!box)
+            return;
+        seen = true;
+        buttons = box->standardButtons();
+        icon = box->icon();
+        text = box->text();
+        box->accept();
+    });
+    const Report::Template report = listReport(3);
+    QVERIFY(!(preview ? ReportPrinting::preview(nullptr, report) : ReportPrinting::print(nullptr, report)));
+    QVERIFY(seen);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(text, Report::printFailureMessage());
 }
 
 // The sheet keeps its own page: the preview shows no orientation buttons and no page
