@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(xls).constData(), &st), 0);
         QCOMPARE(st.st_mode & S_IFMT, mode_t(pipe ? S_IFIFO : S_IFLNK));
         if (!pipe) {
-            QCOMPARE(readFile(named), Spreadsheet::document(w.model().grid()));
+            QCOMPARE(readFile(named), SheetFile::document(w.model().grid()));
             QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"condiviso.xls"});
         }
         QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2); // nothing left beside

@@ -10,6 +10,7 @@
 #include "support/Fakes.h"
 #include "support/FileTrouble.h"
 #include "support/ListFixtures.h"
+#include "support/ListLineText.h"
 
 #include <QTest>
 #include <QWindow>
@@ -56,15 +57,15 @@ QByteArray largeArchive(bool menus)
 // The lines, in list order, of the flagged records before the 0-based record `failing`.
 QStringList linesBefore(const QString& path, bool menus, int failing)
 {
-    QStringList texts;
-    QList<qint64> positions;
-    ListSearch::flaggedLines(path, menus ? ListSearch::menuArchive() : ListSearch::recipeArchive(), texts,
-                             &positions);
+    ListSearch::Lines lines;
+    ListSearch::flaggedLines(path, menus ? ListSearch::menuArchive() : ListSearch::recipeArchive(), lines);
+    const QStringList texts = lines.texts();
+    const QList<qint64> positions = lines.positions();
     QStringList kept;
     for (qsizetype i = 0; i < texts.size() && positions.at(i) <= failing; ++i)
         kept << texts.at(i);
     QStringList inOrder;
-    for (qsizetype i : ListLine::order(kept))
+    for (qsizetype i : ListLineText::order(kept))
         inOrder << kept.at(i);
     return inOrder;
 }
