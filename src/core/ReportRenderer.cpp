@@ -504,7 +504,8 @@ QByteArray greySvg(const QByteArray& svg)
     });
     replaceAll(named, [&](const QRegularExpressionMatch& m) {
         const QString name = m.captured(2);
-        const bool colour = QColor::isValidColorName(name) && name.compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0;
+        const bool colour = QColor::isValidColorName(name)
+                         && name.compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0;
         return m.captured(1) + (colour ? greyName(QColor::fromString(name)) : name);
     });
     return text.toUtf8();
