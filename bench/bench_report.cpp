@@ -2,7 +2,7 @@
 // print makes it: the page count for the print dialog, then the pages on a PDF writer at
 // the printer's 1200 dots to the inch. The lines are those of generated recipes, as a
 // search shows them. Goal: 20,000 lines at least 3 times faster than when every line was
-// laid out on its own (1.32 to 1.38 s on the machine this was written on).
+// laid out on its own.
 //   bench_report [--benchmark_filter=...]
 #include "support/ArchiveGenerator.h"
 
