@@ -297,8 +297,11 @@ void registerAll()
             for (int count : {10000, 50000})
                 b->Arg(count);
             b->Unit(benchmark::kMillisecond);
+            // Parts of a read run on the pool's threads: time as the user waits it.
             if (p.fresh)
                 b->UseManualTime()->Iterations(3);
+            else
+                b->UseRealTime();
         }
     }
 }

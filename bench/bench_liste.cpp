@@ -352,7 +352,9 @@ void archives(benchmark::internal::Benchmark* b)
     for (int kind : {Recipes, Menus})
         for (int count : {10000, 50000})
             b->Args({count, kind});
-    b->Unit(benchmark::kMillisecond);
+    // The parts of a pass run on the pool's threads: the caller's processor time says nothing
+    // of how long the user waits.
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace
@@ -368,7 +370,7 @@ BENCHMARK(BM_SortAll)->Apply(archives);
 BENCHMARK(BM_SearchWindow)->Apply(archives);
 BENCHMARK(BM_SearchWindowAll)->Apply(archives);
 BENCHMARK(BM_FlaggedWindow)->Apply(archives);
-BENCHMARK(BM_SearchWindowAccessible)->Args({50000, Recipes})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWindowAccessible)->Args({50000, Recipes})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
