@@ -27,22 +27,6 @@ const QColor kSlateBlue(0x6A, 0x5A, 0xCD);
 
 } // namespace
 
-QSize SheetHeader::sizeHint() const
-{
-    if (orientation() != Qt::Horizontal || minimumHeight() != maximumHeight())
-        return QHeaderView::sizeHint();
-    return {length(), maximumHeight()};
-}
-
-SheetView::SheetView(QWidget* parent) : QTableView(parent)
-{
-    // Set up as the view's own header would be.
-    auto* header = new SheetHeader(Qt::Horizontal, this);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(true);
-    setHorizontalHeader(header);
-}
-
 void SheetView::commitOpenEditor()
 {
     if (state() != QAbstractItemView::EditingState)
@@ -74,7 +58,6 @@ void ExportWindow::setUpExport(const Controls& controls, Data data)
 
     m_model = new SpreadsheetModel(m_sheet, this);
     SheetView* grid = m_c.grdRecords;
-    // Fixed before the model comes, so that the header is never measured (SheetHeader).
     grid->horizontalHeader()->setFixedHeight(kRowHeight);
     grid->setModel(m_model);
     grid->setAlternatingRowColors(true);

@@ -2,7 +2,6 @@
 #include "core/Spreadsheet.h"
 
 #include <QDialog>
-#include <QHeaderView>
 #include <QTableView>
 
 #include <memory>
@@ -11,22 +10,12 @@ class QLabel;
 class PictureButton;
 class SpreadsheetModel;
 
-// The header row of the grid. Given a fixed height, that height is also its size hint:
-// the view asks for the hint whenever the columns change, and the stock header answers by
-// measuring the title of every column, which then decides nothing.
-class SheetHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    using QHeaderView::QHeaderView;
-    QSize sizeHint() const override;
-};
-
 // The grid of an export window. Clicking a command picture takes no focus from a cell
 // being edited, so the export first commits that cell itself.
 class SheetView : public QTableView {
     Q_OBJECT
 public:
-    explicit SheetView(QWidget* parent = nullptr);
+    using QTableView::QTableView;
     // Puts the text of the cell being edited, if any, into the model and closes its editor.
     void commitOpenEditor();
 };
