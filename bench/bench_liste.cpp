@@ -156,8 +156,7 @@ void BM_CriteriaSearchAll(benchmark::State& state)
     setBytes(state);
 }
 
-// The same in the list's order, as the search window asks for it: each part of the archive
-// sorted by the thread that read it and the parts merged.
+// The same in the list's order, as the search window asks for it.
 void BM_CriteriaSearchAllInOrder(benchmark::State& state)
 {
     const QString path = archive(state);

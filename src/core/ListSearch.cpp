@@ -211,78 +211,43 @@ void Lines::clear()
 void Lines::sort()
 {
     if (!m_sorted)
-        std::stable_sort(m_order.begin(), m_order.end(), [this](quint32 a, quint32 b) { return less(a, b); });
-    m_sorted = true;
-}
-
-bool Lines::less(quint32 a, quint32 b) const
-{
-    return compareRanked(bytes(a), bytes(b)) < 0;
-}
-
-void Lines::merge(std::vector<Lines>& parts)
-{
-    // The lines already here come first, then each part's, each run in list order; the
-    // runs are merged two by two, the earlier before the later, so that equal lines keep
-    // the order of the runs and, within a run, the order they arrived in.
-    sort();
-    std::vector<size_t> bounds{0, m_order.size()};
-    for (Lines& part : parts) {
-        if (part.isEmpty())
-            continue;
-        part.sort();
-        append(part);
-        bounds.push_back(m_order.size());
-    }
-    const auto less = [this](quint32 a, quint32 b) { return this->less(a, b); };
-    for (size_t width = 1; width + 1 < bounds.size(); width *= 2)
-        for (size_t r = 0; r + width + 1 < bounds.size(); r += 2 * width)
-            std::inplace_merge(m_order.begin() + qsizetype(bounds[r]), m_order.begin() + qsizetype(bounds[r + width]),
-                               m_order.begin() + qsizetype(bounds[std::min(r + 2 * width, bounds.size() - 1)]), less);
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [this](quint32 a, quint32 b) { return compareRanked(bytes(a), bytes(b)) < 0; });
     m_sorted = true;
 }
 
 namespace {
 
 // Appends the line of every record that `wanted` accepts, with its position, in `order`.
-// A large archive is read in parts at once: in file order each part after the first into
-// lines of its own, put after the first part's; in list order every part into lines of
-// its own, merged with those already in `lines`. After a failed read `lines` holds the
-// lines of the records before the failure in file order, and the failure is thrown.
+// A large archive is read in parts at once: the first part's lines go straight into
+// `lines`, each later part into lines of its own, put after the first part's in file
+// order. After a failed read `lines` holds the lines of the records before the failure in
+// file order, in `order`, and the failure is thrown.
 template <typename Wanted>
 void collectLines(const QString& path, const Archive& archive, const Wanted& wanted, Lines& lines, Order order)
 {
     RecordFile file(path, archive.recordSize);
     const qint64 count = file.count();
     const std::vector<PartedScan::Part> parts = PartedScan::split(count, archive.recordSize, file.inMemory());
-    // In file order the first part's lines go straight into `lines`, made room for all. In
-    // list order each part's lines are sorted by the thread that read them, while the
-    // others still wait for the file, and the sorted parts are then merged.
-    const bool listOrder = order == Order::List;
-    const size_t ownFirst = listOrder ? 0 : 1; // the first part with lines of its own
-    if (!listOrder)
-        lines.reserve(count, *archive.line);
-    std::vector<Lines> own(parts.size() - ownFirst);
+    lines.reserve(count, *archive.line);
+    std::vector<Lines> later(parts.size() - 1);
     const PartedScan::Outcome outcome = PartedScan::runParts(parts.size(), [&](size_t p) {
-        Lines& out = p < ownFirst ? lines : own[p - ownFirst];
-        if (p >= ownFirst)
+        Lines& out = p == 0 ? lines : later[p - 1];
+        if (p > 0)
             out.reserve(parts[p].records, *archive.line);
         file.scanPart(parts[p].first, parts[p].records, [&](const char* record, qint64 position) {
             if (wanted(record))
                 out.append(*archive.line, record, position);
             return true;
         });
-        if (listOrder)
-            out.sort();
     });
     // After a failure, the lines of the parts before it and those the failing part read
-    // are kept; in list order, merge() sorts that part first.
-    own.resize(std::min(own.size(), outcome.whole + 1 - ownFirst));
-    if (listOrder)
-        lines.merge(own);
-    else
-        for (const Lines& part : own)
-            lines.append(part);
+    // are kept.
+    later.resize(std::min(later.size(), outcome.whole));
+    for (const Lines& part : later)
+        lines.append(part);
+    if (order == Order::List)
+        lines.sort();
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     file.close();

@@ -45,10 +45,6 @@ public:
     void append(const ListLine::Layout& layout, const char* record, qint64 position);
     // Puts the lines of `other` after these, in its current order, each with its position.
     void append(const Lines& other);
-    // Puts the lines of `parts` after these and all of them in list order, as sort() does,
-    // equal lines in the order of the parts. Parts already in list order (sorted) are only
-    // merged.
-    void merge(std::vector<Lines>& parts);
     // Makes room for up to `count` lines of the layout before a pass appends them.
     void reserve(qsizetype count, const ListLine::Layout& layout);
     void clear();
@@ -58,8 +54,6 @@ public:
 
 private:
     std::string_view bytes(quint32 arrival) const;
-    // Whether the line that arrived a-th comes before the b-th in the list's order.
-    bool less(quint32 a, quint32 b) const;
 
     std::string m_bytes;
     std::vector<quint32> m_ends; // of each line's bytes, in arrival order
@@ -69,7 +63,7 @@ private:
 };
 
 // The order in which a pass gives its lines: file order, or the list's order, as sort()
-// puts them. In list order each part of a large archive is sorted by the thread that read it.
+// puts them.
 enum class Order { File, List };
 
 // One criterion of a search window: the text of its edit, as typed, and its field.

@@ -164,8 +164,8 @@ private slots:
     void linesInListOrder();
     void linesInListOrderAtRandom_data();
     void linesInListOrderAtRandom();
-    void mergeOfSortedParts_data();
-    void mergeOfSortedParts();
+    void partsPutTogether_data();
+    void partsPutTogether();
     void partedPassEqualsOnePass_data();
     void partedPassEqualsOnePass();
     void partedPassFailure_data();
@@ -389,17 +389,17 @@ void TestListSearch::linesInListOrderAtRandom()
     QCOMPARE(kept.positions(), byRule);
 }
 
-// Parts sorted on their own and merged give the order of the rule on text, equal lines in
-// the order of the parts.
-void TestListSearch::mergeOfSortedParts_data()
+// Parts, sorted on their own or not, put one after the other and sorted give the order of
+// the rule on text, equal lines in the order of the parts.
+void TestListSearch::partsPutTogether_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("parts");
     QTest::addColumn<QString>("lines"); // at random, all equal, or ascending over the parts
     QTest::addColumn<QList<int>>("empty"); // parts that get no line
-    // The first part's lines are in the list before the merge, not in a part.
+    // The first part's lines are in the list before the parts, not in a part.
     QTest::addColumn<bool>("before");
-    QTest::addColumn<bool>("sorted"); // the parts are sorted before the merge
+    QTest::addColumn<bool>("sorted"); // the parts are sorted before they are put together
 
     const QList<int> none;
     QTest::newRow("a short list in four parts") << 1000 << 4 << "random" << none << false << true;
@@ -412,13 +412,13 @@ void TestListSearch::mergeOfSortedParts_data()
     // Each part's lines all come before the next part's.
     QTest::newRow("parts of ranges apart") << 40000 << 8 << "ascending" << none << false << true;
     QTest::newRow("every line equal, over all the parts") << 20000 << 8 << "equal" << none << false << true;
-    QTest::newRow("lines in the list before the merge") << 20000 << 8 << "random" << none << true << true;
-    QTest::newRow("equal lines in the list before the merge") << 8000 << 4 << "equal" << none << true << true;
+    QTest::newRow("lines in the list before the parts") << 20000 << 8 << "random" << none << true << true;
+    QTest::newRow("equal lines in the list before the parts") << 8000 << 4 << "equal" << none << true << true;
     QTest::newRow("parts not sorted") << 20000 << 8 << "random" << none << false << false;
     QTest::newRow("no line") << 0 << 8 << "random" << none << false << true;
 }
 
-void TestListSearch::mergeOfSortedParts()
+void TestListSearch::partsPutTogether()
 {
     QFETCH(int, count);
     QFETCH(int, parts);
@@ -455,23 +455,25 @@ void TestListSearch::mergeOfSortedParts()
         const int p = getting.at(int(qint64(i) * getting.size() / count));
         ListLineText::append(partLines[size_t(p)], texts.at(i), i + 1);
     }
-    ListSearch::Lines merged;
+    ListSearch::Lines together;
     if (before)
-        std::swap(merged, partLines.front()); // in file order
+        std::swap(together, partLines.front()); // in file order
     if (sorted)
         for (ListSearch::Lines& part : partLines)
             part.sort();
-    merged.merge(partLines);
+    for (const ListSearch::Lines& part : partLines)
+        together.append(part);
+    together.sort();
     QList<qint64> byRule;
     QStringList textsByRule;
     for (qsizetype i : ListLineText::order(texts)) {
         byRule << i + 1;
         textsByRule << texts.at(i);
     }
-    QCOMPARE(merged.positions(), byRule);
-    QCOMPARE(merged.texts(), textsByRule);
-    merged.sort(); // already in order: nothing moves
-    QCOMPARE(merged.positions(), byRule);
+    QCOMPARE(together.positions(), byRule);
+    QCOMPARE(together.texts(), textsByRule);
+    together.sort(); // already in order: nothing moves
+    QCOMPARE(together.positions(), byRule);
 }
 
 // A pass read in parts at once gives what one pass from the first record to the last
@@ -545,7 +547,7 @@ void TestListSearch::partedPassEqualsOnePass()
     parted.sort();
     QCOMPARE(parted.texts(), onePass.texts());
     QCOMPARE(parted.positions(), onePass.positions());
-    // In list order, each part sorted as it is read and the parts merged, the lines
+    // In list order, the parts read at once and the lines put in order, the lines
     // already there among them.
     ListSearch::Lines inOrder;
     startLines(inOrder);
