@@ -343,8 +343,9 @@ void Writer::keepOwnerAndMode()
 {
     // The new file takes the old one's owner and group where this user may set them: root
     // may set both, a member of the file's group its group, so that a file shared by a
-    // group stays shared. Otherwise it stays the writer's, as a file they made would be.
+    // group stays shared.
     if (m_replacing && ::fchown(m_fd, m_owner, m_group) != 0 && ::fchown(m_fd, uid_t(-1), m_group) != 0) {
+        // Neither may be set: the file stays the writer's, as a file they made would be.
     }
     // Then its permissions, which a change of owner or group also takes the set-user and
     // set-group bits from.

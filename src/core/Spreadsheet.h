@@ -108,9 +108,10 @@ private:
 // file order keep their texts, the rest stay empty.
 void load(const QString& path, Grid& grid);
 
-// Writes the export file for the grid as it stands at `path` while it is made, a piece at a time, so that even the
-// largest archive's file is never held whole in memory; the earlier file is replaced only
-// once the new one is whole (SafeFile::Writer). Throws SafeFile::Error.
+// Writes the export file for the grid as it stands at `path` while it is made, a piece at
+// a time, so that even the largest archive's file is never held whole in memory; the
+// earlier file is replaced only once the new one is whole (SafeFile::Writer). Throws
+// SafeFile::Error.
 void save(const Grid& grid, const QString& path);
 
 // The messages of the export.

@@ -35,11 +35,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     FormCreate();
 }
 
-TfrmAvvio::~TfrmAvvio()
-{
-    if (SwitchedWindows::startWindow() == this)
-        SwitchedWindows::setStartWindow(nullptr);
-}
+TfrmAvvio::~TfrmAvvio() = default;
 
 void TfrmAvvio::FormCreate()
 {
