@@ -26,6 +26,7 @@
 #include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +102,7 @@ int run(QApplication& app)
     QApplication::setQuitOnLastWindowClosed(false);
     loadTranslations(app);
     removeStaleTemporaries();
+    WaitCursor::showWhileArchivesAreHeld();
     QObject::connect(App::instance(), &App::terminated, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
     createWindows();
