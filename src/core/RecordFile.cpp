@@ -29,6 +29,8 @@ int g_lockTimeoutMs = 10000;
 RecordFile::FlockFunction g_flock = nullptr;
 RecordFile::FcntlLockFunction g_fcntlLock = nullptr;
 RecordFile::ReadFunction g_read = nullptr;
+RecordFile::WaitFunction g_waitBegins = nullptr;
+RecordFile::WaitFunction g_waitEnds = nullptr;
 
 bool lockRefusedByFileSystem(int err)
 {
@@ -60,6 +62,33 @@ int takeRecordLock(int fd)
     lock.l_whence = SEEK_SET;
     return fcntlLock(fd, F_SETLK, &lock);
 }
+
+// The wait for another copy's lock, shown from its first refusal to its end, whichever
+// way it ends.
+class LockWait {
+public:
+    LockWait() = default;
+    ~LockWait()
+    {
+        if (m_end)
+            m_end();
+    }
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+    void refused()
+    {
+        if (m_begun)
+            return;
+        m_begun = true;
+        m_end = g_waitEnds; // the end that matches this beginning
+        if (g_waitBegins)
+            g_waitBegins();
+    }
+
+private:
+    bool m_begun = false;
+    RecordFile::WaitFunction m_end = nullptr;
+};
 
 ssize_t readAt(int fd, char* data, size_t size, off_t offset)
 {
@@ -94,6 +123,7 @@ RecordFile::RecordFile(const QString& path, int recordSize)
     QElapsedTimer waited;
     waited.start();
     bool recordLock = false; // the file system refused flock: a POSIX record lock instead
+    LockWait wait;
     for (;;) {
         const int rc = recordLock ? takeRecordLock(m_fd) : (g_flock ? g_flock : ::flock)(m_fd, LOCK_EX | LOCK_NB);
         if (rc == 0) {
@@ -113,6 +143,7 @@ RecordFile::RecordFile(const QString& path, int recordSize)
             m_fd = -1;
             fail(QStringLiteral("cannot lock"), path, err);
         }
+        wait.refused();
         QThread::msleep(10);
     }
 }
@@ -120,6 +151,12 @@ RecordFile::RecordFile(const QString& path, int recordSize)
 void RecordFile::setLockTimeout(int milliseconds)
 {
     g_lockTimeoutMs = milliseconds;
+}
+
+void RecordFile::setLockWaitFunctions(WaitFunction begin, WaitFunction end)
+{
+    g_waitBegins = begin;
+    g_waitEnds = end;
 }
 
 RecordFile::~RecordFile()

@@ -67,6 +67,14 @@ public:
     // the action fails (10 seconds; tests shorten it).
     static void setLockTimeout(int milliseconds);
 
+    // While opening waits for another copy of the program to release the file, the
+    // interface shows that it is busy: `begin` runs when the first attempt finds the file
+    // held, `end` when the wait is over, however it ended (locked, given up, failed). Both
+    // run on the thread that opens the file; an open that locks at once runs neither.
+    // nullptr: nothing runs.
+    using WaitFunction = void (*)();
+    static void setLockWaitFunctions(WaitFunction begin, WaitFunction end);
+
     // For tests and tools: whether the last open had to go on without a lock.
     bool locked() const { return m_locked; }
 

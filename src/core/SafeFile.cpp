@@ -352,21 +352,23 @@ void Writer::keepOwnerAndMode()
     ::fchmod(m_fd, m_mode);
 }
 
-void removeStaleTemporaries(const QString& folder, qint64 minimumAgeSeconds)
+void removeStaleTemporaries(const QString& folder, const char* prefix, Owners owners, qint64 minimumAgeSeconds)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir);
     const time_t now = ::time(nullptr);
-    const size_t prefix = sizeof(kTemporaryPrefix) - 1;
+    const size_t prefixLength = std::strlen(prefix);
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
-        // Exactly our prefix and the six characters mkstemp adds.
-        if (std::strlen(name) != prefix + 6 || std::strncmp(name, kTemporaryPrefix, prefix) != 0)
+        // Exactly the prefix and the six characters mkstemp adds.
+        if (std::strlen(name) != prefixLength + 6 || std::strncmp(name, prefix, prefixLength) != 0)
             continue;
         struct stat st {};
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (owners == Owners::ThisUser && st.st_uid != ::geteuid())
             continue;
         if (now - st.st_mtime > minimumAgeSeconds)
             ::unlinkat(dirFd, name, 0);

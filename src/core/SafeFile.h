@@ -75,10 +75,15 @@ private:
 
 // Temporaries are named with this prefix in the folder of the file they replace.
 inline constexpr char kTemporaryPrefix[] = ".saporello-";
+// Whose temporaries may be removed: anyone's (a folder the program's users share), or
+// only this user's (the system's temporary folder, where other users' files are theirs).
+enum class Owners { Anyone, ThisUser };
 // Removes this program's temporaries in `folder` left by a copy that stopped while it
-// wrote: only those untouched for longer than `minimumAgeSeconds`, since another copy
-// on a shared folder may be writing a younger one. Failures are ignored.
-void removeStaleTemporaries(const QString& folder, qint64 minimumAgeSeconds = 3600);
+// wrote: regular files named `prefix` and six more characters, only those untouched for
+// longer than `minimumAgeSeconds`, since another copy may be writing a younger one.
+// Failures are ignored.
+void removeStaleTemporaries(const QString& folder, const char* prefix = kTemporaryPrefix,
+                            Owners owners = Owners::Anyone, qint64 minimumAgeSeconds = 3600);
 
 // Tests stand in for the system calls that decide the outcome: making the new file
 // beside the old one (mkstemp) and writing at an offset (pwrite). Each must behave like

@@ -71,8 +71,16 @@ TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
     for (Report::Template* t : {&repScheda, &repFoto})
         t->picture(QStringLiteral("frxPictureView1")).svg = art;
 
-    connect(ui->optUno, &QRadioButton::clicked, this, &TfrmStampaRicette::optUnoClick);
-    connect(ui->optDue, &QRadioButton::clicked, this, &TfrmStampaRicette::optDueClick);
+    // The choice counts however it is made: a screen reader's action, like code, changes
+    // it without a click.
+    connect(ui->optUno, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            optUnoClick();
+    });
+    connect(ui->optDue, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            optDueClick();
+    });
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmStampaRicette::btnAnnullaClick);
     connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmStampaRicette::btnStampaClick);
     FormCreate();

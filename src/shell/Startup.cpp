@@ -23,10 +23,13 @@
 #include "menus/TrovaMenu.h"
 #include "core/SafeFile.h"
 #include "ui/Guida.h"
+#include "ui/ReportPrinting.h"
 #include "ui/Seams.h"
 #include "ui/SwitchedWindows.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -58,6 +61,9 @@ void surviveFileSizeLimit()
 void removeStaleTemporaries()
 {
     SafeFile::removeStaleTemporaries(Seams::programFolder());
+    // The PDF prints' temporaries: in a folder every user shares, only this user's own.
+    SafeFile::removeStaleTemporaries(QDir::tempPath(), ReportPrinting::kTemporaryPrefix,
+                                     SafeFile::Owners::ThisUser);
 }
 
 void createWindows()
@@ -96,6 +102,7 @@ int run(QApplication& app)
     QApplication::setQuitOnLastWindowClosed(false);
     loadTranslations(app);
     removeStaleTemporaries();
+    WaitCursor::showWhileArchivesAreHeld();
     QObject::connect(App::instance(), &App::terminated, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
     createWindows();

@@ -10,7 +10,8 @@ void createWindows();
 // disk, and the action reports it, instead of the system ending the program.
 void surviveFileSizeLimit();
 // Removes the temporaries a copy of the program left in its folder when it stopped while
-// writing a file, once they are an hour old.
+// writing a file, and this user's PDF print temporaries in the system's temporary folder,
+// once they are an hour old.
 void removeStaleTemporaries();
 // The whole program: translations, windows, the first window, the event loop.
 int run(QApplication& app);

@@ -3,6 +3,7 @@
 #include "core/Printable.h"
 #include "core/SafeFile.h"
 #include "ui/NewestFrame.h"
+#include "ui/ReportPrinting.h"
 
 #include <QAction>
 #include <QCamera>
@@ -260,7 +261,8 @@ QByteArray pdfAsPrinted(QPrinter& printer, const Printable& document, const QLis
                         Printable::Colours colours)
 {
     // The name keeps the printer's output format: it has no ".pdf" (nor ".ps") to switch it.
-    QTemporaryFile made(QDir::tempPath() + QStringLiteral("/saporello-stampa-XXXXXX"));
+    QTemporaryFile made(QDir::tempPath() + QLatin1Char('/') + QLatin1String(ReportPrinting::kTemporaryPrefix)
+                        + QStringLiteral("XXXXXX"));
     if (!made.open())
         throw std::runtime_error("no temporary file for the PDF printer");
     {

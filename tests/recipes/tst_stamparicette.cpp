@@ -12,6 +12,7 @@
 #include "support/RecipeFixture.h"
 #include "support/WindowLog.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -96,6 +97,8 @@ private slots:
     void window();
     void printMode_data();
     void printMode();
+    void choiceMadeWithoutAClick_data();
+    void choiceMadeWithoutAClick();
     void cardTexts_data();
     void cardTexts();
     void photo_data();
@@ -186,6 +189,52 @@ void TestStampaRicette::printMode()
     for (const QString& name : clicks)
         QTest::mouseClick(m_w->findChild<QRadioButton*>(name), Qt::LeftButton);
     QCOMPARE(m_w->ui->lblMemory->text(), memory);
+}
+
+// A screen reader changes the choice through the button's accessible action, and code
+// through setChecked: neither clicks, and the card printed must still be the one chosen.
+void TestStampaRicette::choiceMadeWithoutAClick_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<double>("firstRow"); // mm from the top of the printable area
+    QTest::newRow("setChecked, without photo") << "setChecked" << QStringList{"optDue"} << 24.0;
+    QTest::newRow("setChecked, back to the photo") << "setChecked" << QStringList{"optDue", "optUno"} << 104.0;
+    QTest::newRow("accessible action, without photo") << "accessible" << QStringList{"optDue"} << 24.0;
+    QTest::newRow("accessible action, back to the photo")
+        << "accessible" << QStringList{"optDue", "optUno"} << 104.0;
+}
+
+void TestStampaRicette::choiceMadeWithoutAClick()
+{
+    if (!PdfText::available())
+        QSKIP("pdftotext is not installed");
+    QFETCH(QString, how);
+    QFETCH(QStringList, choices);
+    QFETCH(double, firstRow);
+
+    m_fx->ui().imgFoto->setImage(plainImage(QSize(200, 100), Qt::red));
+    m_w->show();
+    for (const QString& name : choices) {
+        auto* option = m_w->findChild<QRadioButton*>(name);
+        if (how == QLatin1String("setChecked")) {
+            option->setChecked(true);
+        } else {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(option);
+            QVERIFY(button && button->actionInterface());
+            QAccessibleActionInterface* actions = button->actionInterface();
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        }
+        QVERIFY(option->isChecked());
+    }
+    QTest::mouseClick(m_w->ui->btnStampa, Qt::LeftButton);
+    const QString pdf = m_fx->seams.printing.printed.value(0);
+    QVERIFY(!pdf.isEmpty());
+    const PdfLine name = lineStarting(PdfText::lines(pdf), QStringLiteral("Nome ricetta:"));
+    QVERIFY2(std::abs((name.y0 + name.y1) / 2 - (10 + firstRow + 3) * kMm) < 0.5 * kMm,
+             qPrintable(QString::number(name.y0 / kMm)));
+    QCOMPARE(PdfText::imageSizes(pdf).size(), firstRow < 100 ? 0 : 1);
 }
 
 void TestStampaRicette::cardTexts_data()

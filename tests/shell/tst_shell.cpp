@@ -1,6 +1,7 @@
 // The start window's hand-overs and exits, the help viewer, the information and credits
 // windows, and TMisc.Open.
 #include "support/Fakes.h"
+#include "support/FileTrouble.h"
 #include "support/WindowLog.h"
 
 #include "core/HelpTexts.h"
@@ -14,6 +15,7 @@
 #include "ui/Guida.h"
 #include "ui/Look.h"
 #include "ui/OpenURL.h"
+#include "ui/ReportPrinting.h"
 #include "ui/SwitchedWindows.h"
 #include "ui_TfrmAvvio.h"
 #include "ui_TfrmGuida.h"
@@ -34,6 +36,7 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -325,6 +328,63 @@ private slots:
         Startup::removeStaleTemporaries();
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(young));
+    }
+
+    // A copy that stopped while it printed a PDF left its temporary in the system's
+    // temporary folder: start-up removes this user's once they are an hour old, and
+    // nothing else there (another user's files are theirs, a younger one may be printing).
+    void startUpRemovesOldPrintTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "mine", "another user's" or "link"
+        QTest::addColumn<int>("minutesOld");
+        QTest::addColumn<bool>("removed");
+        const QString ours = QLatin1String(ReportPrinting::kTemporaryPrefix) + QStringLiteral("a1B2c3");
+        QTest::newRow("mine, two hours old") << ours << "mine" << 120 << true;
+        QTest::newRow("mine, just under an hour old") << ours << "mine" << 58 << false;
+        QTest::newRow("another user's, two hours old") << ours << "another user's" << 120 << false;
+        QTest::newRow("another program's name") << "altro-stampa-a1B2c3" << "mine" << 120 << false;
+        QTest::newRow("a name that only begins like ours")
+            << QLatin1String(ReportPrinting::kTemporaryPrefix) + QStringLiteral("ricetta.pdf") << "mine" << 120
+            << false;
+        QTest::newRow("a program folder temporary") << ".saporello-a1B2c3" << "mine" << 120 << false;
+        QTest::newRow("a link named like ours") << ours << "link" << 120 << false;
+    }
+    void startUpRemovesOldPrintTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(int, minutesOld);
+        QFETCH(bool, removed);
+        if (kind == QLatin1String("another user's") && ::geteuid() != 0)
+            QSKIP("giving a file to another user takes root");
+        QTemporaryDir temporaries;
+        const QByteArray oldTemporaries = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporaries.path()));
+        const auto restore = qScopeGuard([&] {
+            if (oldTemporaries.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", oldTemporaries);
+        });
+        QCOMPARE(QDir::tempPath(), temporaries.path());
+        const QString target = m_seams->path(QStringLiteral("Ricettario.pro"));
+        QVERIFY(writeFile(target, "kept"));
+        const QString path = temporaries.filePath(name);
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(target, path));
+        else
+            QVERIFY(writeFile(path, "left by a copy that stopped"));
+        if (kind == QLatin1String("another user's"))
+            QVERIFY(giveToOrdinaryUser(path));
+        const timespec when{::time(nullptr) - minutesOld * 60, 0};
+        const timespec times[2] = {when, when};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+        Startup::removeStaleTemporaries();
+
+        QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+        QCOMPARE(readFile(target), QByteArray("kept"));
     }
 
     // Where the system limits the size of the files this process writes, a save beyond
