@@ -19,10 +19,6 @@ namespace {
 SafeFile::CreateFunction g_create = nullptr;
 SafeFile::WriteFunction g_write = nullptr;
 
-// A file larger than this is never rewritten in place: its old content could not be
-// kept in memory to be put back.
-constexpr qint64 kMaxInPlace = qint64(512) << 20;
-
 [[noreturn]] void fail(const char* what, const QString& path, int err)
 {
     throw Error(QStringLiteral("%1 %2: %3")
@@ -72,27 +68,6 @@ void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QStrin
     }
 }
 
-void readAll(int fd, QByteArray& bytes, qint64 size, const QString& path)
-{
-    bytes.resize(size);
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail("cannot read", path, n < 0 ? errno : EIO);
-        done += n;
-    }
-}
-
-// For the clean-up after a failure, which has nothing left to report.
-void truncateQuietly(int fd, off_t size)
-{
-    if (::ftruncate(fd, size) != 0) {
-    }
-}
-
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(022);
@@ -135,55 +110,6 @@ QByteArray namedFile(const QByteArray& native, const QString& path)
         current = target;
     }
     fail("cannot follow the link", path, ELOOP);
-}
-
-// The folder refuses new files: the file is rewritten where it is, but only after room
-// for all of the new content has been reserved, so that a full disk fails before the
-// first byte of the old content is touched.
-void rewriteInPlace(const QString& path, const QByteArray& native, const QByteArray& bytes, int createError)
-{
-    // Any link was resolved when the write began: one that has appeared since would lead
-    // the rewrite to a file nobody looked at.
-    Descriptor fd(::open(native.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.get() < 0) {
-        if (errno == ELOOP)
-            fail("cannot rewrite a link in place:", path, ELOOP);
-        fail("cannot create a file beside", path, createError);
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        fail("cannot measure", path, errno);
-    if (!S_ISREG(st.st_mode))
-        fail("cannot replace what is not a regular file:", path, EINVAL);
-    if (st.st_size > kMaxInPlace)
-        fail("cannot rewrite in place", path, EFBIG);
-
-    QByteArray old;
-    readAll(fd.get(), old, st.st_size, path);
-
-    if (!bytes.isEmpty()) {
-        const int rc = ::posix_fallocate(fd.get(), 0, off_t(bytes.size()));
-        if (rc != 0) {
-            truncateQuietly(fd.get(), st.st_size); // a reservation that failed half way
-            fail("cannot reserve room in", path, rc);
-        }
-    }
-    try {
-        writeAll(fd.get(), bytes.constData(), bytes.size(), 0, path);
-        if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fdatasync(fd.get()) != 0)
-            fail("cannot write", path, errno);
-    } catch (const Error&) {
-        // Put the old content back; it fits in the room the file already had.
-        try {
-            writeAll(fd.get(), old.constData(), old.size(), 0, path);
-        } catch (const Error&) {
-        }
-        truncateQuietly(fd.get(), st.st_size);
-        ::fdatasync(fd.get());
-        throw;
-    }
-    if (::close(fd.release()) != 0)
-        fail("cannot close", path, errno);
 }
 
 } // namespace
@@ -256,21 +182,11 @@ Writer::Writer(const QString& path) : m_path(path), m_native(namedFile(QFile::en
     const qsizetype slash = m_native.lastIndexOf('/');
     m_beside = m_native.left(slash + 1) + kTemporaryPrefix + "XXXXXX";
     m_fd = createBeside(m_beside.data());
-    if (m_fd < 0) {
-        m_createError = errno;
-        m_beside.clear();
-        if (m_createError != EACCES && m_createError != EPERM)
-            fail("cannot create a file beside", path, m_createError);
-        // The file will be rewritten in place: there must be one, and not a link.
-        struct stat st {};
-        if (::lstat(m_native.constData(), &st) != 0)
-            fail("cannot create a file beside", path, m_createError);
-        if (S_ISLNK(st.st_mode))
-            fail("cannot rewrite a link in place:", path, ELOOP);
-        m_state = State::InPlace;
-        return;
-    }
-    m_state = State::Beside;
+    // A folder that takes no new file takes no write either: a file rewritten where it is
+    // would be left cut if the program stopped half way.
+    if (m_fd < 0)
+        fail("cannot create a file beside", path, errno);
+    m_open = true;
     m_replacing = replacing;
     m_owner = old.st_uid;
     m_group = old.st_gid;
@@ -284,22 +200,18 @@ Writer::~Writer()
 
 void Writer::discard()
 {
-    if (m_state == State::Beside) {
+    if (m_open) {
         if (m_fd >= 0)
             ::close(m_fd);
         ::unlink(m_beside.constData());
     }
     m_fd = -1;
-    m_state = State::Done;
+    m_open = false;
 }
 
 void Writer::append(const char* data, qint64 size)
 {
-    if (m_state == State::InPlace) {
-        m_inPlace.append(data, size);
-        return;
-    }
-    if (m_state != State::Beside)
+    if (!m_open)
         fail("cannot write", m_path, EBADF);
     try {
         writeAll(m_fd, data, size, m_written, m_path);
@@ -312,12 +224,7 @@ void Writer::append(const char* data, qint64 size)
 
 void Writer::commit()
 {
-    if (m_state == State::InPlace) {
-        m_state = State::Done;
-        rewriteInPlace(m_path, m_native, m_inPlace, m_createError);
-        return;
-    }
-    if (m_state != State::Beside)
+    if (!m_open)
         fail("cannot write", m_path, EBADF);
     try {
         // Set once the content is written, since a write takes away the set-user and
@@ -335,7 +242,7 @@ void Writer::commit()
         discard();
         throw;
     }
-    m_state = State::Done;
+    m_open = false;
     syncFolder(m_native);
 }
 

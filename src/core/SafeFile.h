@@ -25,21 +25,19 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
 // Puts `bytes` at `path` so that a failure leaves the earlier file whole. The new content
 // is written beside the old file, flushed to the disk and then put in its place, keeping
 // the old file's permissions and, where this user may set them, its owner and group.
-// Where the folder refuses new files but the file itself may be written, the file is
-// rewritten in place, but only once room for the whole new content has been reserved; if
-// a write fails even then, the old content is put back. Only a regular file is replaced:
-// a device, a pipe, a socket or a folder at `path` is refused and left as it is. Where
-// `path` is a symbolic link, the file it names is written, in that file's folder, and the
-// link stays; a link that appears after that is never followed. An existing file this
-// user may not write (one its owner made read-only) is never replaced. Every byte count
-// is checked; throws Error on failure.
+// Where the folder refuses new files the write is refused, even where the file itself
+// could be written: a file rewritten where it is would be left cut by a crash half way.
+// Only a regular file is replaced: a device, a pipe, a socket or a folder at `path` is
+// refused and left as it is. Where `path` is a symbolic link, the file it names is
+// written, in that file's folder, and the link stays; a link that appears after that is
+// never followed. An existing file this user may not write (one its owner made
+// read-only) is never replaced. Every byte count is checked; throws Error on failure.
 void write(const QString& path, const QByteArray& bytes);
 
 // The same safe write for content made piece by piece: each piece goes to the disk as it
 // comes, so that a large file never has to be held whole in memory. The file at `path`
 // changes only at commit(); a writer dropped before that, or a failure, leaves it as it
-// was and removes the new file. Where the folder refuses new files the pieces are kept
-// in memory and the file is rewritten in place at commit(), as write() does.
+// was and removes the new file.
 class Writer {
 public:
     // Checks that the file may be replaced and opens the new one beside it; throws Error.
@@ -57,15 +55,12 @@ private:
     void discard();
     void keepOwnerAndMode();
 
-    enum class State { Beside, InPlace, Done };
-    State m_state = State::Done;
+    bool m_open = false; // the new file is there, not yet in the old one's place
     QString m_path;
     QByteArray m_native;
     QByteArray m_beside; // the new file's name
     int m_fd = -1;
     qint64 m_written = 0;
-    int m_createError = 0;
-    QByteArray m_inPlace; // the content for the rewrite in place
     // What the new file takes from the old one it replaces (only the mode for a new file).
     bool m_replacing = false;
     uid_t m_owner = 0;

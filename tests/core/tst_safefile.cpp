@@ -84,7 +84,9 @@ private slots:
         QVERIFY(took.elapsed() < 2000); // nothing waits for a writer that never comes
     }
 
-    // The new content replaces the old in every folder set-up.
+    // The new content replaces the old; where the folder refuses new files the write is
+    // refused and the old file stays as it was, since the only way left, rewriting it where
+    // it is, would leave it cut by a crash half way.
     void writeReplaces_data()
     {
         QTest::addColumn<bool>("refusesNewFiles");
@@ -108,11 +110,14 @@ private slots:
             QVERIFY(writeFile(path, before));
         {
             std::optional<NewFilesRefused> refused;
-            if (refusesNewFiles)
+            if (refusesNewFiles) {
                 refused.emplace();
-            SafeFile::write(path, after);
+                QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(path, after));
+            } else {
+                SafeFile::write(path, after);
+            }
         }
-        QCOMPARE(readFile(path), after);
+        QCOMPARE(readFile(path), refusesNewFiles ? before : after);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unins000.dll"});
     }
 
@@ -165,7 +170,7 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"3.jpg"});
     }
 
-    void whatIsNotARegularFileIsNotRewrittenInPlace()
+    void whatIsNotARegularFileIsRefusedInAClosedFolder()
     {
         const QString path = m_dir->filePath(QStringLiteral("unins000.dll"));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -184,30 +189,35 @@ private slots:
     }
 
     // A file its owner made read-only is never replaced, whatever the folder allows (the
-    // folder alone would let a rename through); a file the user may write is.
+    // folder alone would let a rename through); a file the user may write is, but only
+    // where the folder takes the new file: a folder closed to the user, or one that refuses
+    // new files, keeps even a writable file as it was.
     void protectedFileIsKept_data()
     {
-        QTest::addColumn<bool>("refusesNewFiles");
+        QTest::addColumn<QString>("folder"); // "open", "refuses new files" or "closed to the user"
         QTest::addColumn<bool>("readOnly");
-        for (bool refuses : {false, true}) {
-            const char* folder = refuses ? "folder refuses new files" : "open folder";
-            QTest::addRow("%s: read-only file", folder) << refuses << true;
-            QTest::addRow("%s: writable file", folder) << refuses << false;
+        for (const char* folder : {"open", "refuses new files", "closed to the user"}) {
+            QTest::addRow("%s folder: read-only file", folder) << folder << true;
+            QTest::addRow("%s folder: writable file", folder) << folder << false;
         }
     }
     void protectedFileIsKept()
     {
-        QFETCH(bool, refusesNewFiles);
+        QFETCH(QString, folder);
         QFETCH(bool, readOnly);
         const QString path = m_dir->filePath(QStringLiteral("unins000.dll"));
         QVERIFY(writeFile(path, "old"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), readOnly ? 0444 : 0644), 0);
         QVERIFY(giveToOrdinaryUser(m_dir->path()));
         QVERIFY(giveToOrdinaryUser(path));
+        const QByteArray nativeFolder = QFile::encodeName(m_dir->path());
+        if (folder == QLatin1String("closed to the user"))
+            QCOMPARE(::chmod(nativeFolder.constData(), 0555), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(nativeFolder.constData(), 0700); });
 
         const int outcome = asOrdinaryUser([&] {
             std::optional<NewFilesRefused> refused;
-            if (refusesNewFiles)
+            if (folder == QLatin1String("refuses new files"))
                 refused.emplace();
             try {
                 SafeFile::write(path, "new");
@@ -216,8 +226,9 @@ private slots:
             }
             return 0;
         });
-        QCOMPARE(outcome, readOnly ? 1 : 0);
-        QCOMPARE(readFile(path), readOnly ? QByteArray("old") : QByteArray("new"));
+        const bool written = !readOnly && folder == QLatin1String("open");
+        QCOMPARE(outcome, written ? 0 : 1);
+        QCOMPARE(readFile(path), written ? QByteArray("new") : QByteArray("old"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unins000.dll"});
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
@@ -261,8 +272,9 @@ private slots:
     }
 
     // A link in the folder: the new content goes to the file the link names, in that
-    // file's folder, and the link stays, however the link is written and whatever the
-    // folder allows. Nothing is left beside either file.
+    // file's folder, and the link stays, however the link is written; where that folder
+    // refuses new files the write is refused and the file keeps its content. Nothing is
+    // left beside either file.
     void symbolicLink_data()
     {
         QTest::addColumn<bool>("refusesNewFiles");
@@ -297,13 +309,17 @@ private slots:
         }
         {
             std::optional<NewFilesRefused> refused;
-            if (refusesNewFiles)
+            if (refusesNewFiles) {
                 refused.emplace();
-            SafeFile::write(path, "new");
+                QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(path, "new"));
+            } else {
+                SafeFile::write(path, "new");
+            }
         }
-        QCOMPARE(readFile(named), QByteArray("new"));
+        const QByteArray content = refusesNewFiles ? QByteArray("old") : QByteArray("new");
+        QCOMPARE(readFile(named), content);
         QVERIFY(QFileInfo(path).isSymLink());
-        QCOMPARE(readFile(path), QByteArray("new"));
+        QCOMPARE(readFile(path), content);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"3.jpg"});
         QStringList inElsewhere{"altro.jpg"};
         if (link == QLatin1String("chain"))
@@ -326,16 +342,16 @@ private slots:
                  (QStringList{"3.jpg", "4.jpg"}));
     }
 
-    // Where the folder refuses new files, the file is rewritten where it is, and only the
-    // one the write looked at: a link that takes its place before the rewrite is not
-    // followed, and neither the file it leads to nor anything else changes.
-    void inPlaceRewriteNeverFollowsALinkItDidNotResolve_data()
+    // A link that takes the file's place once the write has begun is never followed: where
+    // the folder then refuses the new file, neither the file it leads to nor anything else
+    // changes.
+    void aLinkThatAppearsDuringTheWriteIsNotFollowed_data()
     {
         QTest::addColumn<bool>("throughALink");
         QTest::newRow("the file itself") << false;
         QTest::newRow("the file a link names") << true;
     }
-    void inPlaceRewriteNeverFollowsALinkItDidNotResolve()
+    void aLinkThatAppearsDuringTheWriteIsNotFollowed()
     {
         QFETCH(bool, throughALink);
         const QString chosen = m_dir->filePath(QStringLiteral("3.jpg"));
@@ -543,7 +559,8 @@ private slots:
 
     // Content written piece by piece: the old file stays as it was until the commit, and
     // a writer dropped before it, or one whose write fails on a later piece, leaves the
-    // old file whole and nothing beside it.
+    // old file whole and nothing beside it. Where the folder refuses new files the writer
+    // is refused from the start.
     void writerInPieces_data()
     {
         QTest::addColumn<bool>("refusesNewFiles");
@@ -581,12 +598,13 @@ private slots:
                 if (ending != QLatin1String("dropped"))
                     writer.commit();
             };
-            if (ending == QLatin1String("full"))
+            if (ending == QLatin1String("full") || refusesNewFiles)
                 QVERIFY_THROWS_EXCEPTION(SafeFile::Error, writeAll());
             else
                 writeAll();
         }
-        QCOMPARE(readFile(path), ending == QLatin1String("commit") ? pieces.join() : before);
+        const bool committed = ending == QLatin1String("commit") && !refusesNewFiles;
+        QCOMPARE(readFile(path), committed ? pieces.join() : before);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Menu.xls"});
     }
 

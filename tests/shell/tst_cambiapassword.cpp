@@ -234,6 +234,7 @@ private slots:
         QTest::newRow("unreadable file") << "folder" << kChangeError;
         QTest::newRow("stored value not hexadecimal") << "not hex" << kChangeError;
         QTest::newRow("write fails") << "disk full" << kChangeError;
+        QTest::newRow("the folder refuses new files") << "closed folder" << kChangeError;
         QTest::newRow("write fails where the folder refuses new files") << "closed folder, disk full" << kChangeError;
         QTest::newRow("write stops half way where the folder refuses new files")
             << "closed folder, half write" << kChangeError;
@@ -262,6 +263,9 @@ private slots:
                 refused.emplace();
             FileSizeLimit limit(8);
             QVERIFY(limit.ok());
+            frmCambiaPassword->cmdOKClick();
+        } else if (trouble == "closed folder") {
+            NewFilesRefused refused;
             frmCambiaPassword->cmdOKClick();
         } else if (trouble == "closed folder, half write") {
             NewFilesRefused refused;
