@@ -90,23 +90,41 @@ void syncFolder(const QByteArray& nativePath)
 // folder), so that the new content goes to that file, in its folder, and the link stays.
 // A link to nothing leads to the file it names, which the write then makes. Anything else
 // that is not there yet, or that cannot be looked at, is left to the steps that follow.
+// A link is followed only where its owner is this user or the owner of the folder that
+// holds it, as the system itself does in folders that others may write: anyone else who
+// may add files to the folder could have put it there to turn this user's write onto a
+// file of this user's own. Root is no exception. Each link is looked at through a
+// descriptor of its own, so the owner checked is the owner of the link that is read.
 QByteArray namedFile(const QByteArray& native, const QString& path)
 {
     constexpr int kMostLinks = 40; // as many as the system itself follows
     QByteArray current = native;
     for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat st {};
-        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        const qsizetype slash = current.lastIndexOf('/');
+        const QByteArray folderName = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
+        Descriptor folder(::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0)
             return current;
+        Descriptor link(::openat(folder.get(), current.mid(slash + 1).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (link.get() < 0 || ::fstat(link.get(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        if (st.st_uid != ::geteuid()) {
+            struct stat holder {};
+            if (::fstat(folder.get(), &holder) != 0)
+                fail("cannot look at the folder of", path, errno);
+            if (st.st_uid != holder.st_uid)
+                fail("may not follow a link another user made:", path, EACCES);
+        }
         QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        const ssize_t n = ::readlinkat(link.get(), "", target.data(), size_t(target.size()));
         if (n < 0)
             fail("cannot read the link", path, errno);
         if (n == target.size())
             fail("cannot read the link", path, ENAMETOOLONG);
         target.truncate(n);
         if (!target.startsWith('/'))
-            target.prepend(current.left(current.lastIndexOf('/') + 1));
+            target.prepend(current.left(slash + 1));
         current = target;
     }
     fail("cannot follow the link", path, ELOOP);
@@ -172,9 +190,10 @@ Writer::Writer(const QString& path) : m_path(path), m_native(namedFile(QFile::en
         fail("may not write", path, errno);
 
     // Only a regular file is replaced: a device, a pipe, a socket or a folder stays what it
-    // is, and nothing is made beside it.
+    // is, and nothing is made beside it. Every link has been followed: one found here has
+    // taken the file's place since, and is refused rather than followed unchecked.
     struct stat old {};
-    const bool replacing = ::stat(m_native.constData(), &old) == 0;
+    const bool replacing = ::lstat(m_native.constData(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
         fail("cannot replace what is not a regular file:", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
 

@@ -30,7 +30,9 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
 // Only a regular file is replaced: a device, a pipe, a socket or a folder at `path` is
 // refused and left as it is. Where `path` is a symbolic link, the file it names is
 // written, in that file's folder, and the link stays; a link that appears after that is
-// never followed. An existing file this user may not write (one its owner made
+// never followed. A link is followed only where its owner is this user or the owner of
+// the folder that holds it, every link of a chain: any other link is refused and left as
+// it is, also for root. An existing file this user may not write (one its owner made
 // read-only) is never replaced. Every byte count is checked; throws Error on failure.
 void write(const QString& path, const QByteArray& bytes);
 

@@ -342,6 +342,98 @@ private slots:
                  (QStringList{"3.jpg", "4.jpg"}));
     }
 
+    // In a folder others may write, anyone who may add files there could put a link where
+    // the user's file belongs, to turn the user's next write onto a file of the user's own.
+    // A link is followed only where its owner is the writer or the folder's owner, every
+    // link of a chain, root being no exception; any other link is refused, stays as it is,
+    // and the file it names keeps its bytes. Run as ordinary users of one group, so as root
+    // only.
+    void linksOfOtherUsers_data()
+    {
+        QTest::addColumn<int>("folderOwner"); // of the shared folder where the links are
+        QTest::addColumn<int>("writer");
+        QTest::addColumn<QList<int>>("linkOwners"); // the first link is the one written to
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("followed");
+        const int root = 0;
+        const int first = int(kFirstCook.uid);
+        const int second = int(kSecondCook.uid);
+        QTest::newRow("a link planted by the other member") << root << first << QList<int>{second} << true << false;
+        QTest::newRow("a link to nothing planted by the other member")
+            << root << first << QList<int>{second} << false << false;
+        QTest::newRow("a link the user made") << root << first << QList<int>{first} << true << true;
+        QTest::newRow("a link to nothing the user made") << root << first << QList<int>{first} << false << true;
+        QTest::newRow("a link of the folder's owner") << second << first << QList<int>{second} << true << true;
+        QTest::newRow("root, a link of one user in another's folder")
+            << first << root << QList<int>{second} << true << false;
+        QTest::newRow("root, a link of the folder's owner") << first << root << QList<int>{first} << true << true;
+        QTest::newRow("a chain whose second link is the other member's")
+            << root << first << QList<int>{first, second} << true << false;
+        QTest::newRow("a chain whose first link is the other member's")
+            << root << first << QList<int>{second, first} << true << false;
+        QTest::newRow("a chain of the user's own links") << root << first << QList<int>{first, first} << true << true;
+    }
+    void linksOfOtherUsers()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as several ordinary users of the machine");
+        QFETCH(int, folderOwner);
+        QFETCH(int, writer);
+        QFETCH(QList<int>, linkOwners);
+        QFETCH(bool, targetExists);
+        QFETCH(bool, followed);
+        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+        // The first cook's own folder, with the file the links lead to.
+        const QString own = m_dir->filePath(QStringLiteral("privata"));
+        QVERIFY(QDir().mkdir(own));
+        QCOMPARE(::chown(QFile::encodeName(own).constData(), kFirstCook.uid, kFirstCook.ownGroup), 0);
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        const QString named = own + QStringLiteral("/ricette.xls");
+        if (targetExists) {
+            QVERIFY(writeFile(named, "mine"));
+            QCOMPARE(::chown(QFile::encodeName(named).constData(), kFirstCook.uid, kFirstCook.ownGroup), 0);
+        }
+        // The kitchen's folder, which every member of the group may add files to.
+        const QString shared = m_dir->filePath(QStringLiteral("cucina"));
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), uid_t(folderOwner), kSharedGroup), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
+        QStringList links;
+        for (qsizetype i = 0; i < linkOwners.size(); ++i)
+            links << shared + (i == 0 ? QStringLiteral("/Menu.xls") : QStringLiteral("/tramite%1.xls").arg(i));
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            const QString to = i + 1 < links.size() ? links.at(i + 1) : named;
+            QVERIFY(QFile::link(to, links.at(i)));
+            QCOMPARE(::lchown(QFile::encodeName(links.at(i)).constData(), uid_t(linkOwners.at(i)), kSharedGroup), 0);
+        }
+        const auto entries = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList ownBefore = entries(own);
+        const QStringList sharedBefore = entries(shared);
+
+        const auto write = [&] {
+            try {
+                SafeFile::write(links.first(), "new");
+            } catch (const SafeFile::Error&) {
+                return 1;
+            }
+            return 0;
+        };
+        QCOMPARE(writer == 0 ? write() : asGroupMember(kFirstCook, write), followed ? 0 : 1);
+
+        if (followed)
+            QCOMPARE(readFile(named), QByteArray("new"));
+        else if (targetExists)
+            QCOMPARE(readFile(named), QByteArray("mine"));
+        else
+            QVERIFY(!QFileInfo::exists(named));
+        for (qsizetype i = 0; i < links.size(); ++i)
+            QCOMPARE(QFileInfo(links.at(i)).symLinkTarget(), i + 1 < links.size() ? links.at(i + 1) : named);
+        QCOMPARE(entries(shared), sharedBefore);
+        QCOMPARE(entries(own), followed && !targetExists ? QStringList{"ricette.xls"} : ownBefore);
+    }
+
     // A link that takes the file's place once the write has begun is never followed: where
     // the folder then refuses the new file, neither the file it leads to nor anything else
     // changes.
