@@ -18,6 +18,7 @@ namespace {
 
 SafeFile::CreateFunction g_create = nullptr;
 SafeFile::WriteFunction g_write = nullptr;
+SafeFile::ModeFunction g_mode = nullptr;
 
 [[noreturn]] void fail(const char* what, const QString& path, int err)
 {
@@ -247,9 +248,10 @@ void Writer::commit()
         fail("cannot write", m_path, EBADF);
     try {
         // Set once the content is written, since a write takes away the set-user and
-        // set-group bits.
+        // set-group bits, and before the new file takes the old one's place: a failure
+        // leaves the old file as it was. The owner and mode reach the disk with the content.
         keepOwnerAndMode();
-        if (::fdatasync(m_fd) != 0)
+        if (::fsync(m_fd) != 0)
             fail("cannot flush", m_path, errno);
         const int fd = m_fd;
         m_fd = -1;
@@ -261,6 +263,7 @@ void Writer::commit()
         discard();
         throw;
     }
+    // The new content is whole and in place: nothing from here on may report a failure.
     m_open = false;
     syncFolder(m_native);
 }
@@ -274,8 +277,18 @@ void Writer::keepOwnerAndMode()
         // Neither may be set: the file stays the writer's, as a file they made would be.
     }
     // Then its permissions, which a change of owner or group also takes the set-user and
-    // set-group bits from.
-    ::fchmod(m_fd, m_mode);
+    // set-group bits from. Those bits are never handed on to another owner, nor the
+    // set-group bit to another group: one user's program would run as another.
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0)
+        fail("cannot measure", m_path, errno);
+    mode_t mode = m_mode;
+    if (m_replacing && now.st_uid != m_owner)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
+    if (m_replacing && now.st_gid != m_group)
+        mode &= ~mode_t(S_ISGID);
+    if ((g_mode ? g_mode(m_fd, mode) : ::fchmod(m_fd, mode)) != 0)
+        fail("cannot set the permissions of", m_path, errno);
 }
 
 void removeStaleTemporaries(const QString& folder, qint64 minimumAgeSeconds)
@@ -308,6 +321,11 @@ void setCreateFunction(CreateFunction create)
 void setWriteFunction(WriteFunction write)
 {
     g_write = write;
+}
+
+void setModeFunction(ModeFunction mode)
+{
+    g_mode = mode;
 }
 
 } // namespace SafeFile

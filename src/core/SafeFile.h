@@ -78,11 +78,14 @@ inline constexpr char kTemporaryPrefix[] = ".saporello-";
 void removeStaleTemporaries(const QString& folder, qint64 minimumAgeSeconds = 3600);
 
 // Tests stand in for the system calls that decide the outcome: making the new file
-// beside the old one (mkstemp) and writing at an offset (pwrite). Each must behave like
-// the call it replaces (result and errno); nullptr puts the real call back.
+// beside the old one (mkstemp), writing at an offset (pwrite) and giving the new file its
+// permissions (fchmod). Each must behave like the call it replaces (result and errno);
+// nullptr puts the real call back.
 using CreateFunction = int (*)(char* pathTemplate);
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size, off_t offset);
+using ModeFunction = int (*)(int fd, mode_t mode);
 void setCreateFunction(CreateFunction create);
 void setWriteFunction(WriteFunction write);
+void setModeFunction(ModeFunction mode);
 
 } // namespace SafeFile

@@ -548,8 +548,8 @@ private slots:
 
     // A replaced file keeps its mode, and its owner and group where the writer may set
     // them, so that a file kept in a folder shared by a group stays shared: its members
-    // write it in turn, each finding it theirs to write. Run as ordinary users of the
-    // machine, so as root only.
+    // write it in turn, each finding it theirs to write. A set-group bit goes with the
+    // change of owner. Run as ordinary users of the machine, so as root only.
     void replacementKeepsModeAndGroup_data()
     {
         QTest::addColumn<int>("folderMode");
@@ -603,7 +603,7 @@ private slots:
             struct stat st {};
             QCOMPARE(::stat(native.constData(), &st), 0);
             QCOMPARE(st.st_gid, kSharedGroup);
-            QCOMPARE(st.st_mode & 07777, mode_t(fileMode));
+            QCOMPARE(st.st_mode & 07777, mode_t(fileMode) & ~mode_t(S_ISUID | S_ISGID));
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Menu.xls"});
         }
     }
@@ -647,6 +647,100 @@ private slots:
         QCOMPARE(st.st_uid, byRoot ? kFirstCook.uid : kOutsider.uid);
         QCOMPARE(st.st_gid, byRoot ? kSharedGroup : kOutsider.ownGroup);
         QCOMPARE(st.st_mode & 07777, mode_t(fileMode));
+    }
+
+    // The set-user and set-group bits stay with the file's owner: a file replaced by
+    // another member of its group becomes the writer's without them (else one cook's
+    // program would run as another), and the set-group bit also goes where the file's
+    // group could not be kept. The owner who writes his own file keeps what he kept.
+    void setUserAndSetGroupBits_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("inSharedGroup"); // the file's group, else the outsider's
+        QTest::addColumn<bool>("byOwner");       // written by the first cook, its owner
+        QTest::addColumn<int>("modeAfter");
+        QTest::newRow("set-user file, another member") << 04775 << true << false << 0775;
+        QTest::newRow("set-group file, another member") << 02775 << true << false << 0775;
+        QTest::newRow("both, another member") << 06775 << true << false << 0775;
+        QTest::newRow("set-user file, its owner") << 04755 << true << true << 04755;
+        QTest::newRow("both, its owner") << 06775 << true << true << 06775;
+        QTest::newRow("both, its owner, of a group he is not in") << 06755 << false << true << 04755;
+    }
+    void setUserAndSetGroupBits()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as several ordinary users of the machine");
+        QFETCH(int, fileMode);
+        QFETCH(bool, inSharedGroup);
+        QFETCH(bool, byOwner);
+        QFETCH(int, modeAfter);
+        const QByteArray nativeFolder = QFile::encodeName(m_dir->path());
+        QCOMPARE(::chown(nativeFolder.constData(), 0, kSharedGroup), 0);
+        QCOMPARE(::chmod(nativeFolder.constData(), 0775), 0);
+        const QString path = m_dir->filePath(QStringLiteral("unins000.dll"));
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(writeFile(path, "first"));
+        const gid_t group = inSharedGroup ? kSharedGroup : kOutsider.ownGroup;
+        QCOMPARE(::chown(native.constData(), kFirstCook.uid, group), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(fileMode)), 0);
+
+        const GroupMember& writer = byOwner ? kFirstCook : kSecondCook;
+        const int outcome = asGroupMember(writer, [&] {
+            try {
+                SafeFile::write(path, "second");
+            } catch (const SafeFile::Error&) {
+                return 1;
+            }
+            return 0;
+        });
+        QCOMPARE(outcome, 0);
+        QCOMPARE(readFile(path), QByteArray("second"));
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, writer.uid);
+        QCOMPARE(st.st_gid, inSharedGroup ? kSharedGroup : writer.ownGroup);
+        QCOMPARE(st.st_mode & 07777, mode_t(modeAfter));
+    }
+
+    // A new file that cannot be given its permissions is never put in place: the write
+    // fails, the old file stays whole with its own permissions, and nothing is left beside.
+    void failedModeChangeLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("over a file") << true << false;
+        QTest::newRow("over a file, written in pieces") << true << true;
+        QTest::newRow("a new file") << false << false;
+    }
+    void failedModeChangeLeavesTheOldFile()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(bool, inPieces);
+        const QString path = m_dir->filePath(QStringLiteral("Menu.xls"));
+        if (earlier) {
+            QVERIFY(writeFile(path, "old"));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+        }
+        {
+            ModeChangeFails failing;
+            QVERIFY_THROWS_EXCEPTION(SafeFile::Error, [&] {
+                if (inPieces) {
+                    SafeFile::Writer writer(path);
+                    writer.append("new", 3);
+                    writer.commit();
+                } else {
+                    SafeFile::write(path, "new");
+                }
+            }());
+        }
+        QCOMPARE(QFileInfo::exists(path), earlier);
+        if (earlier) {
+            QCOMPARE(readFile(path), QByteArray("old"));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, 0664u);
+        }
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), earlier ? QStringList{"Menu.xls"} : QStringList{});
     }
 
     // Content written piece by piece: the old file stays as it was until the commit, and

@@ -63,6 +63,23 @@ private:
     static inline int s_calls = 0;
 };
 
+// While it lives, giving a new file its permissions fails, as on a file system that
+// refuses the change.
+class ModeChangeFails {
+public:
+    ModeChangeFails() { SafeFile::setModeFunction(refuse); }
+    ~ModeChangeFails() { SafeFile::setModeFunction(nullptr); }
+    ModeChangeFails(const ModeChangeFails&) = delete;
+    ModeChangeFails& operator=(const ModeChangeFails&) = delete;
+
+private:
+    static int refuse(int, mode_t)
+    {
+        errno = EPERM;
+        return -1;
+    }
+};
+
 // While it lives, the archive files give their first `goodReads` reads and then fail as a
 // disk with a bad sector would.
 class ReadsFailAfter {
