@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 // While it lives, the program folder refuses new files (as a folder the user may not write
-// to, whose files the user may still rewrite), also for root.
+// to, whose files the user could still write), also for root.
 class NewFilesRefused {
 public:
     NewFilesRefused() { SafeFile::setCreateFunction(refuse); }
