@@ -18,10 +18,7 @@ namespace {
 
 SafeFile::CreateFunction g_create = nullptr;
 SafeFile::WriteFunction g_write = nullptr;
-
-// A file larger than this is never rewritten in place: its old content could not be
-// kept in memory to be put back.
-constexpr qint64 kMaxInPlace = qint64(512) << 20;
+SafeFile::ModeFunction g_mode = nullptr;
 
 [[noreturn]] void fail(const char* what, const QString& path, int err)
 {
@@ -41,12 +38,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
 
 private:
     int m_fd;
@@ -72,27 +63,6 @@ void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QStrin
     }
 }
 
-void readAll(int fd, QByteArray& bytes, qint64 size, const QString& path)
-{
-    bytes.resize(size);
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail("cannot read", path, n < 0 ? errno : EIO);
-        done += n;
-    }
-}
-
-// For the clean-up after a failure, which has nothing left to report.
-void truncateQuietly(int fd, off_t size)
-{
-    if (::ftruncate(fd, size) != 0) {
-    }
-}
-
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(022);
@@ -115,75 +85,44 @@ void syncFolder(const QByteArray& nativePath)
 // folder), so that the new content goes to that file, in its folder, and the link stays.
 // A link to nothing leads to the file it names, which the write then makes. Anything else
 // that is not there yet, or that cannot be looked at, is left to the steps that follow.
+// A link is followed only where its owner is this user or the owner of the folder that
+// holds it, as the system itself does in folders that others may write: anyone else who
+// may add files to the folder could have put it there to turn this user's write onto a
+// file of this user's own. Root is no exception. Each link is looked at through a
+// descriptor of its own, so the owner checked is the owner of the link that is read.
 QByteArray namedFile(const QByteArray& native, const QString& path)
 {
     constexpr int kMostLinks = 40; // as many as the system itself follows
     QByteArray current = native;
     for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat st {};
-        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        const qsizetype slash = current.lastIndexOf('/');
+        const QByteArray folderName = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
+        Descriptor folder(::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0)
             return current;
+        Descriptor link(::openat(folder.get(), current.mid(slash + 1).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (link.get() < 0 || ::fstat(link.get(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        if (st.st_uid != ::geteuid()) {
+            struct stat holder {};
+            if (::fstat(folder.get(), &holder) != 0)
+                fail("cannot look at the folder of", path, errno);
+            if (st.st_uid != holder.st_uid)
+                fail("may not follow a link another user made:", path, EACCES);
+        }
         QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        const ssize_t n = ::readlinkat(link.get(), "", target.data(), size_t(target.size()));
         if (n < 0)
             fail("cannot read the link", path, errno);
         if (n == target.size())
             fail("cannot read the link", path, ENAMETOOLONG);
         target.truncate(n);
         if (!target.startsWith('/'))
-            target.prepend(current.left(current.lastIndexOf('/') + 1));
+            target.prepend(current.left(slash + 1));
         current = target;
     }
     fail("cannot follow the link", path, ELOOP);
-}
-
-// The folder refuses new files: the file is rewritten where it is, but only after room
-// for all of the new content has been reserved, so that a full disk fails before the
-// first byte of the old content is touched.
-void rewriteInPlace(const QString& path, const QByteArray& native, const QByteArray& bytes, int createError)
-{
-    // Any link was resolved when the write began: one that has appeared since would lead
-    // the rewrite to a file nobody looked at.
-    Descriptor fd(::open(native.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.get() < 0) {
-        if (errno == ELOOP)
-            fail("cannot rewrite a link in place:", path, ELOOP);
-        fail("cannot create a file beside", path, createError);
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        fail("cannot measure", path, errno);
-    if (!S_ISREG(st.st_mode))
-        fail("cannot replace what is not a regular file:", path, EINVAL);
-    if (st.st_size > kMaxInPlace)
-        fail("cannot rewrite in place", path, EFBIG);
-
-    QByteArray old;
-    readAll(fd.get(), old, st.st_size, path);
-
-    if (!bytes.isEmpty()) {
-        const int rc = ::posix_fallocate(fd.get(), 0, off_t(bytes.size()));
-        if (rc != 0) {
-            truncateQuietly(fd.get(), st.st_size); // a reservation that failed half way
-            fail("cannot reserve room in", path, rc);
-        }
-    }
-    try {
-        writeAll(fd.get(), bytes.constData(), bytes.size(), 0, path);
-        if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fdatasync(fd.get()) != 0)
-            fail("cannot write", path, errno);
-    } catch (const Error&) {
-        // Put the old content back; it fits in the room the file already had.
-        try {
-            writeAll(fd.get(), old.constData(), old.size(), 0, path);
-        } catch (const Error&) {
-        }
-        truncateQuietly(fd.get(), st.st_size);
-        ::fdatasync(fd.get());
-        throw;
-    }
-    if (::close(fd.release()) != 0)
-        fail("cannot close", path, errno);
 }
 
 } // namespace
@@ -246,9 +185,10 @@ Writer::Writer(const QString& path) : m_path(path), m_native(namedFile(QFile::en
         fail("may not write", path, errno);
 
     // Only a regular file is replaced: a device, a pipe, a socket or a folder stays what it
-    // is, and nothing is made beside it.
+    // is, and nothing is made beside it. Every link has been followed: one found here has
+    // taken the file's place since, and is refused rather than followed unchecked.
     struct stat old {};
-    const bool replacing = ::stat(m_native.constData(), &old) == 0;
+    const bool replacing = ::lstat(m_native.constData(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
         fail("cannot replace what is not a regular file:", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
 
@@ -256,21 +196,11 @@ Writer::Writer(const QString& path) : m_path(path), m_native(namedFile(QFile::en
     const qsizetype slash = m_native.lastIndexOf('/');
     m_beside = m_native.left(slash + 1) + kTemporaryPrefix + "XXXXXX";
     m_fd = createBeside(m_beside.data());
-    if (m_fd < 0) {
-        m_createError = errno;
-        m_beside.clear();
-        if (m_createError != EACCES && m_createError != EPERM)
-            fail("cannot create a file beside", path, m_createError);
-        // The file will be rewritten in place: there must be one, and not a link.
-        struct stat st {};
-        if (::lstat(m_native.constData(), &st) != 0)
-            fail("cannot create a file beside", path, m_createError);
-        if (S_ISLNK(st.st_mode))
-            fail("cannot rewrite a link in place:", path, ELOOP);
-        m_state = State::InPlace;
-        return;
-    }
-    m_state = State::Beside;
+    // A folder that takes no new file takes no write either: a file rewritten where it is
+    // would be left cut if the program stopped half way.
+    if (m_fd < 0)
+        fail("cannot create a file beside", path, errno);
+    m_open = true;
     m_replacing = replacing;
     m_owner = old.st_uid;
     m_group = old.st_gid;
@@ -284,22 +214,18 @@ Writer::~Writer()
 
 void Writer::discard()
 {
-    if (m_state == State::Beside) {
+    if (m_open) {
         if (m_fd >= 0)
             ::close(m_fd);
         ::unlink(m_beside.constData());
     }
     m_fd = -1;
-    m_state = State::Done;
+    m_open = false;
 }
 
 void Writer::append(const char* data, qint64 size)
 {
-    if (m_state == State::InPlace) {
-        m_inPlace.append(data, size);
-        return;
-    }
-    if (m_state != State::Beside)
+    if (!m_open)
         fail("cannot write", m_path, EBADF);
     try {
         writeAll(m_fd, data, size, m_written, m_path);
@@ -312,18 +238,14 @@ void Writer::append(const char* data, qint64 size)
 
 void Writer::commit()
 {
-    if (m_state == State::InPlace) {
-        m_state = State::Done;
-        rewriteInPlace(m_path, m_native, m_inPlace, m_createError);
-        return;
-    }
-    if (m_state != State::Beside)
+    if (!m_open)
         fail("cannot write", m_path, EBADF);
     try {
         // Set once the content is written, since a write takes away the set-user and
-        // set-group bits.
+        // set-group bits, and before the new file takes the old one's place: a failure
+        // leaves the old file as it was. The owner and mode reach the disk with the content.
         keepOwnerAndMode();
-        if (::fdatasync(m_fd) != 0)
+        if (::fsync(m_fd) != 0)
             fail("cannot flush", m_path, errno);
         const int fd = m_fd;
         m_fd = -1;
@@ -335,7 +257,8 @@ void Writer::commit()
         discard();
         throw;
     }
-    m_state = State::Done;
+    // The new content is whole and in place: nothing from here on may report a failure.
+    m_open = false;
     syncFolder(m_native);
 }
 
@@ -348,8 +271,18 @@ void Writer::keepOwnerAndMode()
         // Neither may be set: the file stays the writer's, as a file they made would be.
     }
     // Then its permissions, which a change of owner or group also takes the set-user and
-    // set-group bits from.
-    ::fchmod(m_fd, m_mode);
+    // set-group bits from. Those bits are never handed on to another owner, nor the
+    // set-group bit to another group: one user's program would run as another.
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0)
+        fail("cannot measure", m_path, errno);
+    mode_t mode = m_mode;
+    if (m_replacing && now.st_uid != m_owner)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
+    if (m_replacing && now.st_gid != m_group)
+        mode &= ~mode_t(S_ISGID);
+    if ((g_mode ? g_mode(m_fd, mode) : ::fchmod(m_fd, mode)) != 0)
+        fail("cannot set the permissions of", m_path, errno);
 }
 
 void removeStaleTemporaries(const QString& folder, const char* prefix, Owners owners, qint64 minimumAgeSeconds)
@@ -384,6 +317,11 @@ void setCreateFunction(CreateFunction create)
 void setWriteFunction(WriteFunction write)
 {
     g_write = write;
+}
+
+void setModeFunction(ModeFunction mode)
+{
+    g_mode = mode;
 }
 
 } // namespace SafeFile

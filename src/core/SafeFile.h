@@ -25,21 +25,21 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
 // Puts `bytes` at `path` so that a failure leaves the earlier file whole. The new content
 // is written beside the old file, flushed to the disk and then put in its place, keeping
 // the old file's permissions and, where this user may set them, its owner and group.
-// Where the folder refuses new files but the file itself may be written, the file is
-// rewritten in place, but only once room for the whole new content has been reserved; if
-// a write fails even then, the old content is put back. Only a regular file is replaced:
-// a device, a pipe, a socket or a folder at `path` is refused and left as it is. Where
-// `path` is a symbolic link, the file it names is written, in that file's folder, and the
-// link stays; a link that appears after that is never followed. An existing file this
-// user may not write (one its owner made read-only) is never replaced. Every byte count
-// is checked; throws Error on failure.
+// Where the folder refuses new files the write is refused, even where the file itself
+// could be written: a file rewritten where it is would be left cut by a crash half way.
+// Only a regular file is replaced: a device, a pipe, a socket or a folder at `path` is
+// refused and left as it is. Where `path` is a symbolic link, the file it names is
+// written, in that file's folder, and the link stays; a link that appears after that is
+// never followed. A link is followed only where its owner is this user or the owner of
+// the folder that holds it, every link of a chain: any other link is refused and left as
+// it is, also for root. An existing file this user may not write (one its owner made
+// read-only) is never replaced. Every byte count is checked; throws Error on failure.
 void write(const QString& path, const QByteArray& bytes);
 
 // The same safe write for content made piece by piece: each piece goes to the disk as it
 // comes, so that a large file never has to be held whole in memory. The file at `path`
 // changes only at commit(); a writer dropped before that, or a failure, leaves it as it
-// was and removes the new file. Where the folder refuses new files the pieces are kept
-// in memory and the file is rewritten in place at commit(), as write() does.
+// was and removes the new file.
 class Writer {
 public:
     // Checks that the file may be replaced and opens the new one beside it; throws Error.
@@ -57,15 +57,12 @@ private:
     void discard();
     void keepOwnerAndMode();
 
-    enum class State { Beside, InPlace, Done };
-    State m_state = State::Done;
+    bool m_open = false; // the new file is there, not yet in the old one's place
     QString m_path;
     QByteArray m_native;
     QByteArray m_beside; // the new file's name
     int m_fd = -1;
     qint64 m_written = 0;
-    int m_createError = 0;
-    QByteArray m_inPlace; // the content for the rewrite in place
     // What the new file takes from the old one it replaces (only the mode for a new file).
     bool m_replacing = false;
     uid_t m_owner = 0;
@@ -86,11 +83,14 @@ void removeStaleTemporaries(const QString& folder, const char* prefix = kTempora
                             Owners owners = Owners::Anyone, qint64 minimumAgeSeconds = 3600);
 
 // Tests stand in for the system calls that decide the outcome: making the new file
-// beside the old one (mkstemp) and writing at an offset (pwrite). Each must behave like
-// the call it replaces (result and errno); nullptr puts the real call back.
+// beside the old one (mkstemp), writing at an offset (pwrite) and giving the new file its
+// permissions (fchmod). Each must behave like the call it replaces (result and errno);
+// nullptr puts the real call back.
 using CreateFunction = int (*)(char* pathTemplate);
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size, off_t offset);
+using ModeFunction = int (*)(int fd, mode_t mode);
 void setCreateFunction(CreateFunction create);
 void setWriteFunction(WriteFunction write);
+void setModeFunction(ModeFunction mode);
 
 } // namespace SafeFile

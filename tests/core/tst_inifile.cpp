@@ -2,6 +2,7 @@
 // written back, and that a failed write never damages the file already there.
 #include "core/IniFile.h"
 #include "support/Fakes.h"
+#include "support/FileTrouble.h"
 #include "support/PasswordSupport.h"
 
 #include <QDir>
@@ -132,9 +133,10 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unins000.dll"});
     }
 
-    // The file is replaced, not rewritten: it keeps its permissions; where the folder is
-    // closed to writing but the file is not, the file is written in place.
-    void replacementKeepsPermissionsAndWorksInAClosedFolder()
+    // The file is replaced, not rewritten: it keeps its permissions. Where the folder is
+    // closed to the user the save is refused, even though the file itself could be
+    // written, and the file stays as it was.
+    void replacementKeepsPermissionsAndIsRefusedInAClosedFolder()
     {
         const QString path = m_dir->filePath(QStringLiteral("unins000.dll"));
         QVERIFY(writeFile(path, "[Accesso]\nValore=OLD\n"));
@@ -144,14 +146,24 @@ private slots:
         ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("NEW"));
         ini.save();
         QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), perms);
+        const QByteArray saved = readFile(path);
 
-        if (geteuid() == 0)
-            QSKIP("as root every folder can be written");
+        QVERIFY(giveToOrdinaryUser(m_dir->path()));
+        QVERIFY(giveToOrdinaryUser(path));
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
-        ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("AGAIN"));
-        ini.save();
+        const int outcome = asOrdinaryUser([&] {
+            ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("AGAIN"));
+            try {
+                ini.save();
+            } catch (const IniError&) {
+                return 1;
+            }
+            return 0;
+        });
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QCOMPARE(readFile(path), QByteArray("[Accesso]\nValore=AGAIN\n\n"));
+        QCOMPARE(outcome, 1);
+        QCOMPARE(readFile(path), saved);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unins000.dll"});
     }
 
 private:

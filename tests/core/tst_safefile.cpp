@@ -84,7 +84,9 @@ private slots:
         QVERIFY(took.elapsed() < 2000); // nothing waits for a writer that never comes
     }
 
-    // The new content replaces the old in every folder set-up.
+    // The new content replaces the old; where the folder refuses new files the write is
+    // refused and the old file stays as it was, since the only way left, rewriting it where
+    // it is, would leave it cut by a crash half way.
     void writeReplaces_data()
     {
         QTest::addColumn<bool>("refusesNewFiles");
@@ -108,11 +110,14 @@ private slots:
             QVERIFY(writeFile(path, before));
         {
             std::optional<NewFilesRefused> refused;
-            if (refusesNewFiles)
+            if (refusesNewFiles) {
                 refused.emplace();
-            SafeFile::write(path, after);
+                QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(path, after));
+            } else {
+                SafeFile::write(path, after);
+            }
         }
-        QCOMPARE(readFile(path), after);
+        QCOMPARE(readFile(path), refusesNewFiles ? before : after);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unins000.dll"});
     }
 
@@ -165,7 +170,7 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"3.jpg"});
     }
 
-    void whatIsNotARegularFileIsNotRewrittenInPlace()
+    void whatIsNotARegularFileIsRefusedInAClosedFolder()
     {
         const QString path = m_dir->filePath(QStringLiteral("unins000.dll"));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -184,30 +189,35 @@ private slots:
     }
 
     // A file its owner made read-only is never replaced, whatever the folder allows (the
-    // folder alone would let a rename through); a file the user may write is.
+    // folder alone would let a rename through); a file the user may write is, but only
+    // where the folder takes the new file: a folder closed to the user, or one that refuses
+    // new files, keeps even a writable file as it was.
     void protectedFileIsKept_data()
     {
-        QTest::addColumn<bool>("refusesNewFiles");
+        QTest::addColumn<QString>("folder"); // "open", "refuses new files" or "closed to the user"
         QTest::addColumn<bool>("readOnly");
-        for (bool refuses : {false, true}) {
-            const char* folder = refuses ? "folder refuses new files" : "open folder";
-            QTest::addRow("%s: read-only file", folder) << refuses << true;
-            QTest::addRow("%s: writable file", folder) << refuses << false;
+        for (const char* folder : {"open", "refuses new files", "closed to the user"}) {
+            QTest::addRow("%s folder: read-only file", folder) << folder << true;
+            QTest::addRow("%s folder: writable file", folder) << folder << false;
         }
     }
     void protectedFileIsKept()
     {
-        QFETCH(bool, refusesNewFiles);
+        QFETCH(QString, folder);
         QFETCH(bool, readOnly);
         const QString path = m_dir->filePath(QStringLiteral("unins000.dll"));
         QVERIFY(writeFile(path, "old"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), readOnly ? 0444 : 0644), 0);
         QVERIFY(giveToOrdinaryUser(m_dir->path()));
         QVERIFY(giveToOrdinaryUser(path));
+        const QByteArray nativeFolder = QFile::encodeName(m_dir->path());
+        if (folder == QLatin1String("closed to the user"))
+            QCOMPARE(::chmod(nativeFolder.constData(), 0555), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(nativeFolder.constData(), 0700); });
 
         const int outcome = asOrdinaryUser([&] {
             std::optional<NewFilesRefused> refused;
-            if (refusesNewFiles)
+            if (folder == QLatin1String("refuses new files"))
                 refused.emplace();
             try {
                 SafeFile::write(path, "new");
@@ -216,8 +226,9 @@ private slots:
             }
             return 0;
         });
-        QCOMPARE(outcome, readOnly ? 1 : 0);
-        QCOMPARE(readFile(path), readOnly ? QByteArray("old") : QByteArray("new"));
+        const bool written = !readOnly && folder == QLatin1String("open");
+        QCOMPARE(outcome, written ? 0 : 1);
+        QCOMPARE(readFile(path), written ? QByteArray("new") : QByteArray("old"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"unins000.dll"});
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
@@ -261,8 +272,9 @@ private slots:
     }
 
     // A link in the folder: the new content goes to the file the link names, in that
-    // file's folder, and the link stays, however the link is written and whatever the
-    // folder allows. Nothing is left beside either file.
+    // file's folder, and the link stays, however the link is written; where that folder
+    // refuses new files the write is refused and the file keeps its content. Nothing is
+    // left beside either file.
     void symbolicLink_data()
     {
         QTest::addColumn<bool>("refusesNewFiles");
@@ -297,13 +309,17 @@ private slots:
         }
         {
             std::optional<NewFilesRefused> refused;
-            if (refusesNewFiles)
+            if (refusesNewFiles) {
                 refused.emplace();
-            SafeFile::write(path, "new");
+                QVERIFY_THROWS_EXCEPTION(SafeFile::Error, SafeFile::write(path, "new"));
+            } else {
+                SafeFile::write(path, "new");
+            }
         }
-        QCOMPARE(readFile(named), QByteArray("new"));
+        const QByteArray content = refusesNewFiles ? QByteArray("old") : QByteArray("new");
+        QCOMPARE(readFile(named), content);
         QVERIFY(QFileInfo(path).isSymLink());
-        QCOMPARE(readFile(path), QByteArray("new"));
+        QCOMPARE(readFile(path), content);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"3.jpg"});
         QStringList inElsewhere{"altro.jpg"};
         if (link == QLatin1String("chain"))
@@ -326,16 +342,108 @@ private slots:
                  (QStringList{"3.jpg", "4.jpg"}));
     }
 
-    // Where the folder refuses new files, the file is rewritten where it is, and only the
-    // one the write looked at: a link that takes its place before the rewrite is not
-    // followed, and neither the file it leads to nor anything else changes.
-    void inPlaceRewriteNeverFollowsALinkItDidNotResolve_data()
+    // In a folder others may write, anyone who may add files there could put a link where
+    // the user's file belongs, to turn the user's next write onto a file of the user's own.
+    // A link is followed only where its owner is the writer or the folder's owner, every
+    // link of a chain, root being no exception; any other link is refused, stays as it is,
+    // and the file it names keeps its bytes. Run as ordinary users of one group, so as root
+    // only.
+    void linksOfOtherUsers_data()
+    {
+        QTest::addColumn<int>("folderOwner"); // of the shared folder where the links are
+        QTest::addColumn<int>("writer");
+        QTest::addColumn<QList<int>>("linkOwners"); // the first link is the one written to
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("followed");
+        const int root = 0;
+        const int first = int(kFirstCook.uid);
+        const int second = int(kSecondCook.uid);
+        QTest::newRow("a link planted by the other member") << root << first << QList<int>{second} << true << false;
+        QTest::newRow("a link to nothing planted by the other member")
+            << root << first << QList<int>{second} << false << false;
+        QTest::newRow("a link the user made") << root << first << QList<int>{first} << true << true;
+        QTest::newRow("a link to nothing the user made") << root << first << QList<int>{first} << false << true;
+        QTest::newRow("a link of the folder's owner") << second << first << QList<int>{second} << true << true;
+        QTest::newRow("root, a link of one user in another's folder")
+            << first << root << QList<int>{second} << true << false;
+        QTest::newRow("root, a link of the folder's owner") << first << root << QList<int>{first} << true << true;
+        QTest::newRow("a chain whose second link is the other member's")
+            << root << first << QList<int>{first, second} << true << false;
+        QTest::newRow("a chain whose first link is the other member's")
+            << root << first << QList<int>{second, first} << true << false;
+        QTest::newRow("a chain of the user's own links") << root << first << QList<int>{first, first} << true << true;
+    }
+    void linksOfOtherUsers()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as several ordinary users of the machine");
+        QFETCH(int, folderOwner);
+        QFETCH(int, writer);
+        QFETCH(QList<int>, linkOwners);
+        QFETCH(bool, targetExists);
+        QFETCH(bool, followed);
+        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+        // The first cook's own folder, with the file the links lead to.
+        const QString own = m_dir->filePath(QStringLiteral("privata"));
+        QVERIFY(QDir().mkdir(own));
+        QCOMPARE(::chown(QFile::encodeName(own).constData(), kFirstCook.uid, kFirstCook.ownGroup), 0);
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        const QString named = own + QStringLiteral("/ricette.xls");
+        if (targetExists) {
+            QVERIFY(writeFile(named, "mine"));
+            QCOMPARE(::chown(QFile::encodeName(named).constData(), kFirstCook.uid, kFirstCook.ownGroup), 0);
+        }
+        // The kitchen's folder, which every member of the group may add files to.
+        const QString shared = m_dir->filePath(QStringLiteral("cucina"));
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), uid_t(folderOwner), kSharedGroup), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
+        QStringList links;
+        for (qsizetype i = 0; i < linkOwners.size(); ++i)
+            links << shared + (i == 0 ? QStringLiteral("/Menu.xls") : QStringLiteral("/tramite%1.xls").arg(i));
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            const QString to = i + 1 < links.size() ? links.at(i + 1) : named;
+            QVERIFY(QFile::link(to, links.at(i)));
+            QCOMPARE(::lchown(QFile::encodeName(links.at(i)).constData(), uid_t(linkOwners.at(i)), kSharedGroup), 0);
+        }
+        const auto entries = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList ownBefore = entries(own);
+        const QStringList sharedBefore = entries(shared);
+
+        const auto write = [&] {
+            try {
+                SafeFile::write(links.first(), "new");
+            } catch (const SafeFile::Error&) {
+                return 1;
+            }
+            return 0;
+        };
+        QCOMPARE(writer == 0 ? write() : asGroupMember(kFirstCook, write), followed ? 0 : 1);
+
+        if (followed)
+            QCOMPARE(readFile(named), QByteArray("new"));
+        else if (targetExists)
+            QCOMPARE(readFile(named), QByteArray("mine"));
+        else
+            QVERIFY(!QFileInfo::exists(named));
+        for (qsizetype i = 0; i < links.size(); ++i)
+            QCOMPARE(QFileInfo(links.at(i)).symLinkTarget(), i + 1 < links.size() ? links.at(i + 1) : named);
+        QCOMPARE(entries(shared), sharedBefore);
+        QCOMPARE(entries(own), followed && !targetExists ? QStringList{"ricette.xls"} : ownBefore);
+    }
+
+    // A link that takes the file's place once the write has begun is never followed: where
+    // the folder then refuses the new file, neither the file it leads to nor anything else
+    // changes.
+    void aLinkThatAppearsDuringTheWriteIsNotFollowed_data()
     {
         QTest::addColumn<bool>("throughALink");
         QTest::newRow("the file itself") << false;
         QTest::newRow("the file a link names") << true;
     }
-    void inPlaceRewriteNeverFollowsALinkItDidNotResolve()
+    void aLinkThatAppearsDuringTheWriteIsNotFollowed()
     {
         QFETCH(bool, throughALink);
         const QString chosen = m_dir->filePath(QStringLiteral("3.jpg"));
@@ -440,8 +548,8 @@ private slots:
 
     // A replaced file keeps its mode, and its owner and group where the writer may set
     // them, so that a file kept in a folder shared by a group stays shared: its members
-    // write it in turn, each finding it theirs to write. Run as ordinary users of the
-    // machine, so as root only.
+    // write it in turn, each finding it theirs to write. A set-group bit goes with the
+    // change of owner. Run as ordinary users of the machine, so as root only.
     void replacementKeepsModeAndGroup_data()
     {
         QTest::addColumn<int>("folderMode");
@@ -495,7 +603,7 @@ private slots:
             struct stat st {};
             QCOMPARE(::stat(native.constData(), &st), 0);
             QCOMPARE(st.st_gid, kSharedGroup);
-            QCOMPARE(st.st_mode & 07777, mode_t(fileMode));
+            QCOMPARE(st.st_mode & 07777, mode_t(fileMode) & ~mode_t(S_ISUID | S_ISGID));
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Menu.xls"});
         }
     }
@@ -541,9 +649,104 @@ private slots:
         QCOMPARE(st.st_mode & 07777, mode_t(fileMode));
     }
 
+    // The set-user and set-group bits stay with the file's owner: a file replaced by
+    // another member of its group becomes the writer's without them (else one cook's
+    // program would run as another), and the set-group bit also goes where the file's
+    // group could not be kept. The owner who writes his own file keeps what he kept.
+    void setUserAndSetGroupBits_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("inSharedGroup"); // the file's group, else the outsider's
+        QTest::addColumn<bool>("byOwner");       // written by the first cook, its owner
+        QTest::addColumn<int>("modeAfter");
+        QTest::newRow("set-user file, another member") << 04775 << true << false << 0775;
+        QTest::newRow("set-group file, another member") << 02775 << true << false << 0775;
+        QTest::newRow("both, another member") << 06775 << true << false << 0775;
+        QTest::newRow("set-user file, its owner") << 04755 << true << true << 04755;
+        QTest::newRow("both, its owner") << 06775 << true << true << 06775;
+        QTest::newRow("both, its owner, of a group he is not in") << 06755 << false << true << 04755;
+    }
+    void setUserAndSetGroupBits()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to act as several ordinary users of the machine");
+        QFETCH(int, fileMode);
+        QFETCH(bool, inSharedGroup);
+        QFETCH(bool, byOwner);
+        QFETCH(int, modeAfter);
+        const QByteArray nativeFolder = QFile::encodeName(m_dir->path());
+        QCOMPARE(::chown(nativeFolder.constData(), 0, kSharedGroup), 0);
+        QCOMPARE(::chmod(nativeFolder.constData(), 0775), 0);
+        const QString path = m_dir->filePath(QStringLiteral("unins000.dll"));
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(writeFile(path, "first"));
+        const gid_t group = inSharedGroup ? kSharedGroup : kOutsider.ownGroup;
+        QCOMPARE(::chown(native.constData(), kFirstCook.uid, group), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(fileMode)), 0);
+
+        const GroupMember& writer = byOwner ? kFirstCook : kSecondCook;
+        const int outcome = asGroupMember(writer, [&] {
+            try {
+                SafeFile::write(path, "second");
+            } catch (const SafeFile::Error&) {
+                return 1;
+            }
+            return 0;
+        });
+        QCOMPARE(outcome, 0);
+        QCOMPARE(readFile(path), QByteArray("second"));
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, writer.uid);
+        QCOMPARE(st.st_gid, inSharedGroup ? kSharedGroup : writer.ownGroup);
+        QCOMPARE(st.st_mode & 07777, mode_t(modeAfter));
+    }
+
+    // A new file that cannot be given its permissions is never put in place: the write
+    // fails, the old file stays whole with its own permissions, and nothing is left beside.
+    void failedModeChangeLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("over a file") << true << false;
+        QTest::newRow("over a file, written in pieces") << true << true;
+        QTest::newRow("a new file") << false << false;
+    }
+    void failedModeChangeLeavesTheOldFile()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(bool, inPieces);
+        const QString path = m_dir->filePath(QStringLiteral("Menu.xls"));
+        if (earlier) {
+            QVERIFY(writeFile(path, "old"));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+        }
+        {
+            ModeChangeFails failing;
+            QVERIFY_THROWS_EXCEPTION(SafeFile::Error, [&] {
+                if (inPieces) {
+                    SafeFile::Writer writer(path);
+                    writer.append("new", 3);
+                    writer.commit();
+                } else {
+                    SafeFile::write(path, "new");
+                }
+            }());
+        }
+        QCOMPARE(QFileInfo::exists(path), earlier);
+        if (earlier) {
+            QCOMPARE(readFile(path), QByteArray("old"));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, 0664u);
+        }
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), earlier ? QStringList{"Menu.xls"} : QStringList{});
+    }
+
     // Content written piece by piece: the old file stays as it was until the commit, and
     // a writer dropped before it, or one whose write fails on a later piece, leaves the
-    // old file whole and nothing beside it.
+    // old file whole and nothing beside it. Where the folder refuses new files the writer
+    // is refused from the start.
     void writerInPieces_data()
     {
         QTest::addColumn<bool>("refusesNewFiles");
@@ -581,12 +784,13 @@ private slots:
                 if (ending != QLatin1String("dropped"))
                     writer.commit();
             };
-            if (ending == QLatin1String("full"))
+            if (ending == QLatin1String("full") || refusesNewFiles)
                 QVERIFY_THROWS_EXCEPTION(SafeFile::Error, writeAll());
             else
                 writeAll();
         }
-        QCOMPARE(readFile(path), ending == QLatin1String("commit") ? pieces.join() : before);
+        const bool committed = ending == QLatin1String("commit") && !refusesNewFiles;
+        QCOMPARE(readFile(path), committed ? pieces.join() : before);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Menu.xls"});
     }
 

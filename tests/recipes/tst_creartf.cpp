@@ -256,7 +256,7 @@ void TestCreaRtf::failure_data()
     QTest::addColumn<bool>("earlier"); // an earlier document is there
 
     QTest::newRow("disk full while writing") << "full" << true;
-    QTest::newRow("folder refuses new files, disk full in place") << "refused, full" << true;
+    QTest::newRow("folder refuses new files, earlier document, disk full") << "refused, full" << true;
     QTest::newRow("folder refuses new files, no earlier document") << "refused" << false;
     QTest::newRow("a folder where the document goes") << "folder" << false;
     QTest::newRow("program folder missing") << "missing" << false;

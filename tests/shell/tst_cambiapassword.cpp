@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("unreadable file") << "folder" << kChangeError;
         QTest::newRow("stored value not hexadecimal") << "not hex" << kChangeError;
         QTest::newRow("write fails") << "disk full" << kChangeError;
+        QTest::newRow("the folder refuses new files") << "closed folder" << kChangeError;
+        QTest::newRow("the new file cannot be given its permissions") << "mode change fails" << kChangeError;
         QTest::newRow("write fails where the folder refuses new files") << "closed folder, disk full" << kChangeError;
         QTest::newRow("write stops half way where the folder refuses new files")
             << "closed folder, half write" << kChangeError;
@@ -262,6 +264,12 @@ private slots:
                 refused.emplace();
             FileSizeLimit limit(8);
             QVERIFY(limit.ok());
+            frmCambiaPassword->cmdOKClick();
+        } else if (trouble == "mode change fails") {
+            ModeChangeFails failing;
+            frmCambiaPassword->cmdOKClick();
+        } else if (trouble == "closed folder") {
+            NewFilesRefused refused;
             frmCambiaPassword->cmdOKClick();
         } else if (trouble == "closed folder, half write") {
             NewFilesRefused refused;

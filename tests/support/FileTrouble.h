@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 // While it lives, the program folder refuses new files (as a folder the user may not write
-// to, whose files the user may still rewrite), also for root.
+// to, whose files the user could still write), also for root.
 class NewFilesRefused {
 public:
     NewFilesRefused() { SafeFile::setCreateFunction(refuse); }
@@ -61,6 +61,23 @@ private:
         }
     }
     static inline int s_calls = 0;
+};
+
+// While it lives, giving a new file its permissions fails, as on a file system that
+// refuses the change.
+class ModeChangeFails {
+public:
+    ModeChangeFails() { SafeFile::setModeFunction(refuse); }
+    ~ModeChangeFails() { SafeFile::setModeFunction(nullptr); }
+    ModeChangeFails(const ModeChangeFails&) = delete;
+    ModeChangeFails& operator=(const ModeChangeFails&) = delete;
+
+private:
+    static int refuse(int, mode_t)
+    {
+        errno = EPERM;
+        return -1;
+    }
 };
 
 // While it lives, the archive files give their first `goodReads` reads and then fail as a

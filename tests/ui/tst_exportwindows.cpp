@@ -238,6 +238,7 @@ private slots:
         QTest::addColumn<bool>("earlier");
         for (const char* kind : {"recipes", "menus"}) {
             QTest::addRow("%s, folder that cannot be written", kind) << kind << true << false << false;
+            QTest::addRow("%s, folder that cannot be written, earlier file", kind) << kind << true << false << true;
             QTest::addRow("%s, folder that cannot be written, earlier file, disk full", kind)
                 << kind << true << true << true;
             QTest::addRow("%s, disk full", kind) << kind << false << true << true;

@@ -278,7 +278,7 @@ void TestReportPrinting::failedPrintKeepsTheEarlierFile_data()
     QTest::newRow("over an earlier PDF, the disk fills up") << true << "write fails" << false;
     QTest::newRow("a new file, the disk fills up") << false << "write fails" << false;
     QTest::newRow("over an earlier PDF in a folder that refuses new files")
-        << true << "new files refused" << true;
+        << true << "new files refused" << false;
     QTest::newRow("over an earlier PDF in a folder that refuses new files, the disk fills up")
         << true << "new files refused, write fails" << false;
     QTest::newRow("a new file in a folder that refuses new files") << false << "new files refused" << false;
