@@ -357,9 +357,9 @@ QString emptyListNotice()
 
 QString archiveAccessError()
 {
-    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                          "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione "
-                          "del programma.");
+    return TextRules::joinNotice({QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio."),
+                                  QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella "
+                                                 "di installazione del programma.")});
 }
 
 } // namespace ListSearch

@@ -452,8 +452,8 @@ QString exportDone()
 
 QString exportFailure()
 {
-    return QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                          "Accertarsi che il file di Excel non sia già aperto.");
+    return TextRules::joinNotice({QStringLiteral("Attenzione: il sistema non permette di esportare i dati."),
+                                  QStringLiteral("Accertarsi che il file di Excel non sia già aperto.")});
 }
 
 } // namespace Spreadsheet
