@@ -46,10 +46,12 @@ bool canEncode(QChar ch)
 
 QString decode(std::string_view bytes)
 {
-    QString out(qsizetype(bytes.size()), Qt::Uninitialized);
-    QChar* p = out.data();
-    for (char c : bytes)
-        *p++ = toUnicode(static_cast<unsigned char>(c));
+    // Latin-1 first, which Qt converts many bytes at a time, then the few characters of
+    // 0x80 to 0x9F that differ: a whole list decodes line by line in this.
+    QString out = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    for (QChar& c : out)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(kHigh[c.unicode() - 0x80]);
     return out;
 }
 

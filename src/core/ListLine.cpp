@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace ListLine {
 namespace {
@@ -27,6 +28,9 @@ std::string_view menuRaw(const char* record, int field)
 
 Layout::Layout(QList<Piece> pieces, RawField rawField) : m_rawField(rawField)
 {
+    // appendBytes keeps the trimmed fields of a line on the stack, one place a piece.
+    if (pieces.size() > kMaxParts)
+        throw std::invalid_argument("a list line has more pieces than a line can hold");
     for (const Piece& p : pieces) {
         if (p.kind == Piece::Label) {
             const QByteArray bytes = Cp1252::encode(p.label);
@@ -44,10 +48,8 @@ void Layout::appendBytes(const char* record, std::string& out) const
 {
     // The fields are trimmed first, so that the line's length is known and the line is
     // written in place, once, with no text of its own on the way.
-    constexpr qsizetype kMaxParts = 16;
     std::string_view fields[kMaxParts];
     const qsizetype parts = m_parts.size();
-    Q_ASSERT(parts <= kMaxParts);
     size_t length = m_fixedBytes;
     for (qsizetype i = 0; i < parts; ++i) {
         const Part& part = m_parts[i];

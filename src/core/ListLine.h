@@ -30,6 +30,8 @@ struct Piece {
 // are read.
 class Layout {
 public:
+    // A line is built from at most kMaxParts pieces; more throw std::invalid_argument.
+    static constexpr qsizetype kMaxParts = 16;
     Layout(QList<Piece> pieces, RawField rawField);
 
     // The line in the archive's code page, added at the end of `out`, where a list keeps

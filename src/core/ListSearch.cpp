@@ -64,31 +64,14 @@ bool containsFolded(std::string_view hay, const std::string& needle)
     return false;
 }
 
-// A line's bytes as text: Latin-1 with the code page's own characters at 0x80 to 0x9F
-// (the euro sign of every recipe line among them).
-QString decodeLine(std::string_view bytes)
-{
-    QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    for (QChar& c : text)
-        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
-            c = Cp1252::toUnicode(static_cast<unsigned char>(c.unicode()));
-    return text;
-}
-
-// The code unit that decodeLine gives a byte.
-char16_t decodeByte(unsigned char b)
-{
-    return (b >= 0x80 && b <= 0x9F) ? Cp1252::toUnicode(b).unicode() : char16_t(b);
-}
-
-// Each byte's rank in the list's order, which compares lines code unit by code unit with
-// a-z taken as A-Z (ListLine::compare): bytes of lines compare as their ranks do.
+// Each byte's rank in the list's order, which compares the lines' text code unit by code
+// unit with a-z taken as A-Z: bytes of lines compare as their ranks do.
 const std::array<unsigned char, 256>& ranks()
 {
     static const std::array<unsigned char, 256> table = [] {
         std::array<std::pair<char16_t, int>, 256> units;
         for (int b = 0; b < 256; ++b)
-            units[size_t(b)] = {TextRules::upperAZ(decodeByte(static_cast<unsigned char>(b))), b};
+            units[size_t(b)] = {TextRules::upperAZ(Cp1252::toUnicode(static_cast<unsigned char>(b)).unicode()), b};
         std::sort(units.begin(), units.end());
         std::array<unsigned char, 256> out{};
         int rank = 0;
@@ -138,7 +121,7 @@ int compareRanked(std::string_view x, std::string_view y)
 
 QString Lines::text(qsizetype i) const
 {
-    return decodeLine(bytes(m_order[size_t(i)]));
+    return Cp1252::decode(bytes(m_order[size_t(i)]));
 }
 
 QStringList Lines::texts() const
@@ -374,9 +357,9 @@ QString emptyListNotice()
 
 QString archiveAccessError()
 {
-    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                          "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione "
-                          "del programma.");
+    return TextRules::joinNotice({QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio."),
+                                  QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella "
+                                                 "di installazione del programma.")});
 }
 
 } // namespace ListSearch

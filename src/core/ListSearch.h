@@ -48,8 +48,9 @@ public:
     // Makes room for up to `count` lines of the layout before a pass appends them.
     void reserve(qsizetype count, const ListLine::Layout& layout);
     void clear();
-    // Puts the lines in the list's order (ListLine::compare); equal lines keep the order
-    // they arrived in. Lines already in list order stay as they are.
+    // Puts the lines in the list's order: their text code unit by code unit, a-z taken as
+    // A-Z, a line before the longer ones it begins; equal lines keep the order they
+    // arrived in. Lines already in list order stay as they are.
     void sort();
 
 private:

@@ -98,8 +98,8 @@ QString doneMessage()
 
 QString failureMessage()
 {
-    return QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                          "Accertarsi che il documento non sia già aperto.");
+    return TextRules::joinNotice({QStringLiteral("Attenzione: il sistema non permette di esportare i dati."),
+                                  QStringLiteral("Accertarsi che il documento non sia già aperto.")});
 }
 
 } // namespace RecipeRtf

@@ -2,6 +2,7 @@
 
 #include "FixedPitchGlyphs.h"
 #include "ReportMarkup.h"
+#include "TextRules.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -513,8 +514,8 @@ QByteArray greySvg(const QByteArray& svg)
 
 QString printFailureMessage()
 {
-    return QStringLiteral("Attenzione: non è stato possibile completare la stampa.\n\r\n\r"
-                          "Verificare che la stampante sia collegata e pronta, quindi riprovare.");
+    return TextRules::joinNotice({QStringLiteral("Attenzione: non è stato possibile completare la stampa."),
+                                  QStringLiteral("Verificare che la stampante sia collegata e pronta, quindi riprovare.")});
 }
 
 } // namespace Report

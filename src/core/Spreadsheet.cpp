@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 #include <sys/mman.h>
 
@@ -204,9 +205,11 @@ const Sheet& menuSheet()
 Grid::Grid(const Sheet& sheet)
     : m_sheet(&sheet), m_fields(int(sheet.columns.size()) - 1), m_rowCapacity(rowCapacity(sheet))
 {
+    // A cell's end is kept in 16 bits from its row's start.
+    if (m_rowCapacity > 0xFFFF)
+        throw std::invalid_argument("the sheet's fields of one record can hold more than a grid row keeps");
     for (int c = 1; c <= m_fields; ++c)
         m_fieldIds.push_back(sheet.columns.at(c).field);
-    Q_ASSERT(m_rowCapacity <= 0xFFFF);
 }
 
 void Grid::reset(int rows)
@@ -452,8 +455,8 @@ QString exportDone()
 
 QString exportFailure()
 {
-    return QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                          "Accertarsi che il file di Excel non sia già aperto.");
+    return TextRules::joinNotice({QStringLiteral("Attenzione: il sistema non permette di esportare i dati."),
+                                  QStringLiteral("Accertarsi che il file di Excel non sia già aperto.")});
 }
 
 } // namespace Spreadsheet

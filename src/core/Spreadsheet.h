@@ -49,6 +49,8 @@ constexpr int kDesignRows = 10;
 // little memory and time; what the user types into a cell replaces it and lives here only.
 class Grid {
 public:
+    // Throws std::invalid_argument when the sheet's fields of one record could hold 64 KiB
+    // or more.
     explicit Grid(const Sheet& sheet);
 
     const Sheet& sheet() const { return *m_sheet; }

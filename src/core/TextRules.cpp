@@ -51,4 +51,9 @@ QString joinParagraphs(const QStringList& paragraphs)
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
+QString joinNotice(const QStringList& paragraphs)
+{
+    return paragraphs.join(QStringLiteral("\n\r\n\r"));
+}
+
 } // namespace TextRules

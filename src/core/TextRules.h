@@ -32,5 +32,8 @@ QString leftStr(const QString& text, quint16 n);
 
 // Joins paragraphs with CR LF CR LF, the way help texts and two-part messages are built.
 QString joinParagraphs(const QStringList& paragraphs);
+// Joins the paragraphs of a notice, a warning and what to check or do next, with
+// LF CR LF CR: the break those boxes have always shown, kept apart from the one above.
+QString joinNotice(const QStringList& paragraphs);
 
 } // namespace TextRules

@@ -324,7 +324,6 @@ void TfrmMenu::cmdSegnalatiClick()
     delete w;
 }
 
-// The menu export opens from here once it exists.
 void TfrmMenu::cmdStampaClick()
 {
     auto* w = new TfrmStampaMenu(this);

@@ -11,11 +11,13 @@
 
 namespace {
 
-// The card of the menu archive window as the user sees it.
-MenuSheet::Card cardOf(const TfrmMenu& window)
+// The card of the menu archive window as the user sees it; an empty card without it.
+MenuSheet::Card currentCard()
 {
-    const Ui::TfrmMenu& ui = *window.ui;
     MenuSheet::Card card;
+    if (!frmMenu)
+        return card;
+    const Ui::TfrmMenu& ui = *frmMenu->ui;
     card.title = ui.txtTitolo->text();
     card.cover = ui.txtCoperto->text();
     card.allergens = ui.txtAllergeni->text();
@@ -56,7 +58,7 @@ void MenuSheetWindow::btnAnnullaClick()
 
 void MenuSheetWindow::btnStampaClick()
 {
-    MenuSheet::fill(repDocumento, cardOf(*frmMenu));
+    MenuSheet::fill(repDocumento, currentCard());
     // A failing printer or report leaves the window open, to try again or to leave with
     // Annulla.
     if (output(repDocumento))

@@ -1,6 +1,7 @@
 #include "Photo.h"
 
 #include "core/SafeFile.h"
+#include "core/TextRules.h"
 #include "ui/Seams.h"
 
 #include <QBuffer>
@@ -15,9 +16,9 @@ namespace {
 
 QString copyFailure()
 {
-    // Joined as the program's other write errors are: LF CR LF CR.
-    return QStringLiteral("Attenzione: il sistema non permette di salvare la foto.\n\r\n\r"
-                          "Accertarsi che la cartella scelta consenta la scrittura e che il disco non sia pieno.");
+    return TextRules::joinNotice(
+        {QStringLiteral("Attenzione: il sistema non permette di salvare la foto."),
+         QStringLiteral("Accertarsi che la cartella scelta consenta la scrittura e che il disco non sia pieno.")});
 }
 
 } // namespace

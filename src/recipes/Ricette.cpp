@@ -336,7 +336,6 @@ void TfrmRicette::cmdDuplicaClick()
     ArchiveCard::duplicate(card());
 }
 
-// The child windows open from here once they exist.
 void TfrmRicette::cmdTrovaClick()
 {
     auto* w = new TfrmTrovaRicette(this);

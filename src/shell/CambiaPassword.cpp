@@ -49,7 +49,6 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent)
                                                      {ui->txtPasswordNew, ui->effPasswordNew},
                                                      {ui->txtConferma, ui->effConferma}};
     for (const auto& [edit, frame] : edits) {
-        Access::focusFrameLook(frame);
         Behaviours::focusFrame(edit, frame);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordChange);

@@ -15,7 +15,6 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
     Look::verticalGradient(this, Qt::black, Qt::white);
     ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     ui->lnkWeb->setText(QString::fromLatin1(Maker::kMail));
-    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
     ui->lnkWeb->adjustSize();
     Look::noDefaultButtons(this);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
@@ -31,12 +30,9 @@ void TfrmInfo::showEvent(QShowEvent* event)
 }
 
 void TfrmInfo::btnChiudiClick() { close(); }
-void TfrmInfo::lnkWebMouseDown() { Look::setTextColour(ui->lnkWeb, Look::kLinkPressedColour); }
-void TfrmInfo::lnkWebMouseUp() { Look::setTextColour(ui->lnkWeb, Look::kLinkColour); }
 
 void TfrmInfo::lnkWebClick()
 {
-    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
     const QString link = QStringLiteral("mailto:") + QString::fromLatin1(Maker::kMail)
         + QStringLiteral("?subject=") + QStringLiteral("Software Saporello 3.0")
         + QStringLiteral("&body=")

@@ -16,8 +16,6 @@ public:
 public slots:
     void btnChiudiClick();
     void lnkWebClick();
-    void lnkWebMouseDown();
-    void lnkWebMouseUp();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -14,53 +14,16 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPainter>
 
 #include <exception>
 
 TfrmPassword* frmPassword = nullptr;
 
 namespace Access {
-namespace {
-
-class FocusFramePainter : public QObject {
-public:
-    explicit FocusFramePainter(QWidget* frame) : QObject(frame) { frame->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto* w = static_cast<QWidget*>(watched);
-        QPainter painter(w);
-        const QColor yellow(Qt::yellow);
-        const QColor white(Qt::white);
-        // Four rings from white outside to yellow inside, then the yellow fill.
-        constexpr int kRings = 4;
-        QRect r = w->rect();
-        for (int i = 0; i < kRings; ++i) {
-            const qreal t = qreal(i + 1) / (kRings + 1);
-            const QColor c = QColor::fromRgbF(white.redF() + (yellow.redF() - white.redF()) * t,
-                                              white.greenF() + (yellow.greenF() - white.greenF()) * t,
-                                              white.blueF() + (yellow.blueF() - white.blueF()) * t);
-            painter.fillRect(r, c);
-            r.adjust(1, 1, -1, -1);
-        }
-        painter.fillRect(r, yellow);
-        return false;
-    }
-};
-
-} // namespace
 
 QString filePath()
 {
     return Seams::programFolder() + QStringLiteral("unins000.dll");
-}
-
-void focusFrameLook(QWidget* frame)
-{
-    new FocusFramePainter(frame);
 }
 
 void fixedCentredWindow(QWidget* window)
@@ -112,7 +75,6 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     for (QLabel* l : {ui->lblRigo01, ui->lblRigo02, ui->lblRigo03, ui->lblRigo04, ui->lblRigo05})
         l->adjustSize();
     ui->lblMemory->hide();
-    Access::focusFrameLook(ui->effPassword);
     Behaviours::focusFrame(ui->txtPassword, ui->effPassword);
     Look::noDefaultButtons(this);
 

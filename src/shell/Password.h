@@ -46,9 +46,6 @@ inline const QString kKey = QStringLiteral("Valore");
 // Program folder + "unins000.dll".
 QString filePath();
 
-// The focus frame behind a password edit: a yellow fill whose border fades to white.
-void focusFrameLook(QWidget* frame);
-
 // A fixed window with no title-bar buttons, centred on its screen.
 void fixedCentredWindow(QWidget* window);
 

@@ -16,7 +16,6 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     Look::verticalGradient(this, Qt::white, QColor(0x35, 0x25, 0x25));
     Look::centreContainer(this, ui->panContainer);
     ui->lnkWeb->setText(QString::fromLatin1(Maker::kWebSiteName));
-    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
     ui->lnkWeb->adjustSize();
     Look::noDefaultButtons(this);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
@@ -26,11 +25,8 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 TfrmSplash::~TfrmSplash() = default;
 
 void TfrmSplash::btnChiudiClick() { close(); }
-void TfrmSplash::lnkWebMouseDown() { Look::setTextColour(ui->lnkWeb, Look::kLinkPressedColour); }
-void TfrmSplash::lnkWebMouseUp() { Look::setTextColour(ui->lnkWeb, Look::kLinkColour); }
 
 void TfrmSplash::lnkWebClick()
 {
-    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
     TMisc::Open(QString::fromLatin1(Maker::kWebSite));
 }

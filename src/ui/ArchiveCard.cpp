@@ -14,8 +14,6 @@ namespace {
 
 using Seams::MessageKind;
 
-const QString kJoin = QStringLiteral("\n\r\n\r");
-
 QString archivePath(const Card& card)
 {
     return Seams::programFolder() + card.fileName;
@@ -42,8 +40,8 @@ QString duplicateRefusal()
 }
 QString duplicateNotice()
 {
-    return QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.") + kJoin
-        + QStringLiteral("Al termine premere Salva per inserire la scheda in archivio.");
+    return TextRules::joinNotice({QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente."),
+                                  QStringLiteral("Al termine premere Salva per inserire la scheda in archivio.")});
 }
 // The same words as the list windows use when the archive fails them.
 QString accessError() { return ListSearch::archiveAccessError(); }

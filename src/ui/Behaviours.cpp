@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,36 @@ public:
 
 private:
     QLabel* m_status;
+};
+
+// Paints a focus frame: rings from white outside to yellow inside, then the yellow fill
+// that the edit covers. Painted rather than styled, so that it looks the same whatever
+// the frame's size and whatever style sheets its window sets.
+class FocusFramePainter : public QObject {
+public:
+    explicit FocusFramePainter(QWidget* frame) : QObject(frame) { frame->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QPainter painter(w);
+        const QColor yellow(Qt::yellow);
+        const QColor white(Qt::white);
+        constexpr int kRings = 4;
+        QRect r = w->rect();
+        for (int i = 0; i < kRings; ++i) {
+            const qreal t = qreal(i + 1) / (kRings + 1);
+            const QColor c = QColor::fromRgbF(white.redF() + (yellow.redF() - white.redF()) * t,
+                                              white.greenF() + (yellow.greenF() - white.greenF()) * t,
+                                              white.blueF() + (yellow.blueF() - white.blueF()) * t);
+            painter.fillRect(r, c);
+            r.adjust(1, 1, -1, -1);
+        }
+        painter.fillRect(r, yellow);
+        return false;
+    }
 };
 
 class FocusFrameFilter : public QObject {
@@ -90,6 +121,7 @@ void statusHints(QLabel* status, const QList<std::pair<QWidget*, QString>>& hint
 
 void focusFrame(QWidget* edit, QWidget* frame)
 {
+    new FocusFramePainter(frame);
     frame->setVisible(edit->hasFocus());
     edit->installEventFilter(new FocusFrameFilter(edit, frame));
 }

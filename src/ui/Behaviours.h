@@ -17,7 +17,8 @@ namespace Behaviours {
 void statusHints(QLabel* status, const QList<std::pair<QWidget*, QString>>& hints,
                  const QList<QWidget*>& background, const QList<QWidget*>& keepers = {});
 
-// The frame is visible exactly while the edit has the keyboard focus.
+// The frame is visible exactly while the edit has the keyboard focus. Every focus frame
+// looks alike: a yellow fill, which the edit covers, whose border fades to white.
 void focusFrame(QWidget* edit, QWidget* frame);
 
 // Return (or Enter), whatever modifier keys are held, moves the focus from the first

@@ -16,7 +16,6 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     Look::centreContainer(this, ui->panContainer);
     ui->shpSfondo->setStyleSheet(Look::rectangleStyle(Qt::white));
     Look::setTextColour(ui->lblTitolo, QColor(0xDC, 0x14, 0x3C));
-    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
     ui->lnkWeb->adjustSize();
     Look::noDefaultButtons(this);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
@@ -39,19 +38,8 @@ void TfrmGuida::btnChiudiClick()
     close();
 }
 
-void TfrmGuida::lnkWebMouseDown()
-{
-    Look::setTextColour(ui->lnkWeb, Look::kLinkPressedColour);
-}
-
-void TfrmGuida::lnkWebMouseUp()
-{
-    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
-}
-
 void TfrmGuida::lnkWebClick()
 {
-    Look::setTextColour(ui->lnkWeb, Look::kLinkColour);
     TMisc::Open(QLatin1Char('"') + Seams::programFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'));
 }
 

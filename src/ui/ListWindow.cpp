@@ -37,12 +37,6 @@ const QFont& listFont()
 const QColor kDarkCyan(0x00, 0x8B, 0x8B);
 const QColor kCrimson(0xDC, 0x14, 0x3C);
 
-// The labels carry their fonts in style sheets, which override a palette's text colour.
-void setLabelColour(QWidget* label, const QColor& colour)
-{
-    label->setStyleSheet(label->styleSheet() + QStringLiteral(" color: %1;").arg(colour.name()));
-}
-
 } // namespace
 
 ListWindow::ListWindow(QWidget* parent) : QDialog(parent), m_report(ListReport::makeTemplate())
@@ -80,7 +74,7 @@ void ListWindow::setUpList(const Controls& controls, Data data)
         if (auto* f = panel->findChild<QWidget*>(QLatin1String(name)))
             f->setStyleSheet(Look::gradientStyle(Qt::black, Qt::white));
     if (auto* l = panel->findChild<QLabel*>(QStringLiteral("lblRigo03")))
-        setLabelColour(l, kCrimson);
+        Look::setTextColour(l, kCrimson);
 
     QListView* list = m_c.lstRecords;
     m_model = new ListWindowModel(listFont(), this);
@@ -100,7 +94,7 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     Behaviours::returnOrder({{m_c.txtTrova, m_c.btnTrova}});
 
     if (m_c.lblTrovate)
-        setLabelColour(m_c.lblTrovate, kDarkCyan);
+        Look::setTextColour(m_c.lblTrovate, kDarkCyan);
 
     if (!hasCriteria())
         return;
@@ -111,7 +105,7 @@ void ListWindow::setUpList(const Controls& controls, Data data)
             f->setStyleSheet(Look::rectangleStyle(Qt::white, QColor(0xa9, 0xa9, 0xa9)));
     if (auto* f = m_c.panAvvio->findChild<QWidget*>(QStringLiteral("shpSfondoCampi")))
         f->setStyleSheet(Look::gradientStyle(QColor(0xBE, 0xC4, 0xCA), Qt::white));
-    setLabelColour(m_c.lblAttendere, kDarkCyan);
+    Look::setTextColour(m_c.lblAttendere, kDarkCyan);
     m_c.panContainer->hide();
     m_c.panAvvio->show();
 
@@ -119,15 +113,10 @@ void ListWindow::setUpList(const Controls& controls, Data data)
     connect(m_c.btnCerca, &QPushButton::pressed, this, &ListWindow::btnCercaMouseDown);
     connect(m_c.btnCerca, &QPushButton::clicked, this, &ListWindow::btnCercaClick);
 
-    // Yellow frame behind the focused criterion, its stroke fading to white.
-    const QString frameStyle = QStringLiteral(
-        "background-color: #ffff00; border: 2px solid;"
-        " border-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffff00, stop:1 #ffffff);");
     QList<std::pair<QWidget*, QWidget*>> order;
     QWidget* previous = nullptr;
     for (qsizetype i = 0; i < m_c.criteria.size(); ++i) {
         const Controls::Criterion& c = m_c.criteria.at(i);
-        c.focusFrame->setStyleSheet(frameStyle);
         Behaviours::focusFrame(c.edit, c.focusFrame);
         order.append(std::pair<QWidget*, QWidget*>(c.edit, m_c.criteria.at((i + 1) % m_c.criteria.size()).edit));
         if (previous)

@@ -1,5 +1,7 @@
 #include "PictureButton.h"
 
+#include "ui/Look.h"
+
 #include <QMouseEvent>
 
 PictureButton::PictureButton(QWidget* parent) : QLabel(parent)
@@ -30,4 +32,14 @@ void PictureButton::mouseMoveEvent(QMouseEvent* event)
 {
     emit hovered();
     QLabel::mouseMoveEvent(event);
+}
+
+void wireLinkColours(PictureButton* link, PictureButton* icon)
+{
+    Look::setTextColour(link, Look::kLinkColour);
+    for (PictureButton* b : {link, icon}) {
+        QObject::connect(b, &PictureButton::pressed, link,
+                         [link] { Look::setTextColour(link, Look::kLinkPressedColour); });
+        QObject::connect(b, &PictureButton::released, link, [link] { Look::setTextColour(link, Look::kLinkColour); });
+    }
 }

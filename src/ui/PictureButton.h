@@ -24,14 +24,15 @@ private:
     bool m_down = false;
 };
 
-// Wires a link text and its icon: orange while pressed, dark blue when released or
-// clicked; `window`'s slots lnkWebMouseDown/Up/Click do the work.
+// The link text is dark blue, orange while it or its icon is pressed.
+void wireLinkColours(PictureButton* link, PictureButton* icon);
+
+// Wires a link text and its icon: their colours as wireLinkColours, and a click on either
+// runs `window`'s lnkWebClick, which opens the link.
 template <typename Window>
 void wireLink(Window* window, PictureButton* link, PictureButton* icon)
 {
-    for (PictureButton* b : {link, icon}) {
-        QObject::connect(b, &PictureButton::pressed, window, &Window::lnkWebMouseDown);
-        QObject::connect(b, &PictureButton::released, window, &Window::lnkWebMouseUp);
+    wireLinkColours(link, icon);
+    for (PictureButton* b : {link, icon})
         QObject::connect(b, &PictureButton::clicked, window, &Window::lnkWebClick);
-    }
 }

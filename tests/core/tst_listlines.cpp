@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -96,6 +97,8 @@ private slots:
     void recipeLine();
     void lineBuiltInList_data();
     void lineBuiltInList();
+    void layoutPieces_data();
+    void layoutPieces();
     void order_data();
     void order();
     void sortKeepsEqualLinesInArrivalOrder();
@@ -237,6 +240,41 @@ void TestListLines::lineBuiltInList()
     QCOMPARE(lines.text(0), lineByTextRule(menu, other.constData()));
     QCOMPARE(lines.text(2), lines.text(0));
     QCOMPARE(lines.position(1), 2);
+}
+
+// A line holds at most 16 pieces: a layout of more is refused when it is made, whatever
+// the build, and one of 16 builds its whole line.
+void TestListLines::layoutPieces_data()
+{
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("16, the most") << 16 << true;
+    QTest::newRow("17") << 17 << false;
+    QTest::newRow("40") << 40 << false;
+}
+
+void TestListLines::layoutPieces()
+{
+    QFETCH(int, pieces);
+    QFETCH(bool, accepted);
+    // The name cut to five characters and a bar, by turns.
+    QList<ListLine::Piece> list;
+    QString expected;
+    for (int i = 0; i < pieces; ++i) {
+        list << (i % 2 == 0 ? ListLine::Piece::padded(RecipeRecord::Nome, 5) : ListLine::Piece::text(QStringLiteral("|")));
+        expected += i % 2 == 0 ? QStringLiteral("Torta") : QStringLiteral("|");
+    }
+    const ListLine::RawField raw = ListLine::recipeLayout().rawField();
+    if (!accepted) {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)ListLine::Layout(list, raw));
+        return;
+    }
+    const ListLine::Layout layout(list, raw);
+    const QByteArray record = rawRecipe({{RecipeRecord::Nome, "Torta di mele"}});
+    ListSearch::Lines lines;
+    lines.append(layout, record.constData(), 1);
+    QCOMPARE(lines.text(0), expected);
 }
 
 void TestListLines::order_data()

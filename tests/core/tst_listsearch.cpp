@@ -306,7 +306,7 @@ void TestListSearch::loadRecord()
 }
 
 // The lines a pass keeps as the archive's bytes come out as text, each with its position,
-// in the order of ListLine::compare on the decoded text; equal lines in file order.
+// in the list's order on the decoded text (ListLineText::compare); equal lines in file order.
 void TestListSearch::linesInListOrder_data()
 {
     QTest::addColumn<QStringList>("lines"); // in file order; positions 1, 2, ...

@@ -29,7 +29,7 @@ void TestRecipeRtf::value_data()
     QTest::newRow("a blank after a break stays") << "uno\n  due" << QByteArray("uno\\line   due");
     QTest::newRow("code page letters") << "Sì, € 3 «caldo»" << QByteArray("S\xEC, \x80 3 \xAB" "caldo\xBB");
     QTest::newRow("beyond the code page") << "≈ 400 ł" << QByteArray("? 400 ?");
-    QTest::newRow("beyond 16 bits: as the archives store it") << "torta 🍫!" << QByteArray("torta ??!");
+    QTest::newRow("beyond 16 bits: as the archives store it") << "torta 🍫!" << QByteArray("torta ?\?!");
     QTest::newRow("empty") << "" << QByteArray();
 }
 

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -585,6 +586,52 @@ private slots:
             }
         }
         QCOMPARE(grid.text(records - 1, 3), failing < 0 ? QString::number(records - 1) : QString());
+    }
+
+    // A grid row keeps its cells' ends in 16 bits: a sheet whose fields of one record
+    // could hold 64 KiB or more is refused when its grid is made, whatever the build.
+    void rowCapacity_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("fieldSize");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one field of 65535 bytes") << 1 << 0xFFFF << true;
+        QTest::newRow("three fields of 21845 bytes, 65535 in all") << 3 << 0x5555 << true;
+        QTest::newRow("one field of 65536 bytes") << 1 << 0x10000 << false;
+        QTest::newRow("two fields of 32768 bytes, 65536 in all") << 2 << 0x8000 << false;
+    }
+
+    void rowCapacity()
+    {
+        QFETCH(int, fields);
+        QFETCH(int, fieldSize);
+        QFETCH(bool, accepted);
+        s_fieldSize = fieldSize;
+        Spreadsheet::Sheet sheet{QStringLiteral("Grande.pro"), fields * fieldSize, &fieldOfSize,
+                                 QStringLiteral("Foglio"), QStringLiteral("Grande.xls"), {}};
+        sheet.columns.append({QStringLiteral("colPosizione"), QString(), 50, true, Spreadsheet::kPosition, QString(), 0});
+        for (int f = 0; f < fields; ++f)
+            sheet.columns.append({QStringLiteral("col%1").arg(f), QString(), 50, false, f, QString(), 50});
+        if (!accepted) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Spreadsheet::Grid{sheet});
+            return;
+        }
+        // Every field full: the last cell ends at the row's last byte and reads back whole.
+        SeamsFixture fx;
+        const QString archive = fx.path(sheet.archiveFileName);
+        QVERIFY(writeFile(archive, QByteArray(sheet.recordSize, 'x')));
+        Spreadsheet::Grid grid(sheet);
+        Spreadsheet::load(archive, grid);
+        QCOMPARE(grid.filledRows(), 1);
+        for (int f = 1; f <= fields; ++f)
+            QCOMPARE(grid.text(0, f), QString(fieldSize, QLatin1Char('x')));
+    }
+
+private:
+    static inline int s_fieldSize = 0;
+    static std::string_view fieldOfSize(const char* record, int field)
+    {
+        return std::string_view(record + qsizetype(field) * s_fieldSize, size_t(s_fieldSize));
     }
 
 private:

@@ -69,6 +69,8 @@ private slots:
     void refusingPrinter_data();
     void refusingPrinter();
     void cancelledDialogClosesTheWindow();
+    void withoutTheArchiveWindow_data();
+    void withoutTheArchiveWindow();
 
 private:
     void windows_data();
@@ -207,6 +209,37 @@ void TestStampaMenu::cancelledDialogClosesTheWindow()
     QVERIFY(o.closedByItself);
     QVERIFY(f.seams.printing.printed.isEmpty());
     QVERIFY(f.seams.prompter.records.isEmpty());
+}
+
+void TestStampaMenu::withoutTheArchiveWindow_data()
+{
+    windows_data();
+}
+
+// A window opened while the menu archive window is gone prints the sheet of an empty card,
+// as the recipe print window does, and closes.
+void TestStampaMenu::withoutTheArchiveWindow()
+{
+    if (!PdfText::available())
+        QSKIP("pdftotext is not installed");
+    QFETCH(bool, preview);
+    SeamsFixture seams;
+    QVERIFY(!frmMenu);
+    std::unique_ptr<MenuSheetWindow> w;
+    if (preview)
+        w = std::make_unique<TfrmAnteprimaMenu>();
+    else
+        w = std::make_unique<TfrmStampaMenu>();
+    w->show();
+    button(w.get(), "btnStampa")->click();
+    QVERIFY(!w->isVisible());
+    QVERIFY(seams.prompter.records.isEmpty());
+    const QStringList& pdfs = preview ? seams.printing.previewed : seams.printing.printed;
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(PdfText::pageCount(pdfs.first()), 1);
+    const QString text = pdfText(pdfs.first());
+    for (const char* absent : {"Nome pietanza", "Descrizione pietanza", "€"})
+        QVERIFY2(!text.contains(QString::fromUtf8(absent)), qPrintable(text));
 }
 
 QTEST_MAIN(TestStampaMenu)

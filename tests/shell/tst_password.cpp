@@ -8,8 +8,10 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
+#include "recipes/TrovaRicette.h"
 #include "ui_TfrmCambiaPassword.h"
 #include "ui_TfrmPassword.h"
+#include "ui_TfrmTrovaRicette.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -269,6 +271,26 @@ private slots:
         QVERIFY(!frmPassword->ui->effPassword->isVisible());
         frmPassword->ui->txtPassword->setFocus();
         QVERIFY(frmPassword->ui->effPassword->isVisible());
+    }
+
+    // The focus frame looks as the one around a criterion of a search window: the same
+    // rings at its sides, top and bottom, fading from white outside to yellow inside.
+    void focusFrameLooksAsTheSearchWindows()
+    {
+        const QImage login = frmPassword->ui->effPassword->grab().toImage();
+        TfrmTrovaRicette search;
+        search.show();
+        const QImage criterion = search.ui->effCampo01->grab().toImage();
+        QCOMPARE(criterion.height(), login.height());
+        QCOMPARE(login.pixelColor(4, 4), QColor(Qt::yellow));
+        // The rings sit within 4 pixels of each side; 8 columns take in some of the fill.
+        constexpr int kSide = 8;
+        const auto sides = [&](const QImage& image) {
+            return QList<QImage>{image.copy(0, 0, kSide, image.height()),
+                                 image.copy(image.width() - kSide, 0, kSide, image.height()),
+                                 image.copy(image.width() / 2, 0, 1, image.height())};
+        };
+        QCOMPARE(sides(criterion), sides(login));
     }
 
     // "Esci" and closing the window through the window manager both end the program.
