@@ -1,5 +1,7 @@
 #include "Look.h"
 
+#include "core/Artwork.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -178,9 +180,8 @@ QString gradientStyle(const QColor& top, const QColor& bottom, const QColor& bor
 
 void setPicture(QLabel* label, const QString& name)
 {
-    QPixmap pixmap(QStringLiteral(":/art/%1.svg").arg(name));
-    if (pixmap.isNull())
-        pixmap = QPixmap(QStringLiteral(":/art/%1.png").arg(name));
+    QPixmap pixmap;
+    pixmap.loadFromData(Artwork::svg(name), "SVG");
     label->setPixmap(pixmap);
 }
 

@@ -23,7 +23,7 @@ QString rectangleStyle(const QColor& fill, const QColor& border = QColor());
 // Style of a rectangle with a vertical gradient fill.
 QString gradientStyle(const QColor& top, const QColor& bottom, const QColor& border = QColor());
 
-// A picture from the program's artwork (":/art/<name>.svg" or .png) at its own size.
+// A picture from the program's vector artwork (Artwork::svg) at its own size.
 void setPicture(QLabel* label, const QString& name);
 
 // The link colours: dark blue at rest, orange while pressed.
