@@ -157,7 +157,6 @@ bool preview(QWidget* parent, const Report::Template& report)
     return guarded(parent, [&] { Seams::printing().preview(parent, Report::Document(report)); });
 }
 
-
 Seams::Printing& printerPrinting() { return g_printerPrinting; }
 
 void printOn(QPrinter& printer, const Printable& document)

@@ -12,7 +12,8 @@ namespace Seams { class Printing; }
 
 // Printing and previewing a filled report template from a window's handler. A printer or
 // report that fails never ends the program: the user is told in an error box with OK only
-// and the window stays as it is.
+// and the window stays as it is. Below those, the printing they reach through the seam
+// when no test has put a fake in its place.
 namespace ReportPrinting {
 
 // Print dialog, then the report to the chosen printer. False when printing failed (the
