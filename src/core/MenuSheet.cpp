@@ -1,8 +1,7 @@
 #include "MenuSheet.h"
 
+#include "Artwork.h"
 #include "TextRules.h"
-
-#include <QFile>
 
 namespace MenuSheet {
 namespace {
@@ -42,9 +41,7 @@ Report::Picture picture(const QString& name, QRectF geometry, const QString& art
     p.geometry = geometry;
     p.centred = false;
     // The ornaments are vectors from the program's artwork, so that they print sharp.
-    QFile file(QStringLiteral(":/art/%1.svg").arg(art));
-    if (file.open(QIODevice::ReadOnly))
-        p.svg = file.readAll();
+    p.svg = Artwork::svg(art);
     return p;
 }
 

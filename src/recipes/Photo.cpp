@@ -1,5 +1,6 @@
 #include "Photo.h"
 
+#include "core/Artwork.h"
 #include "core/SafeFile.h"
 #include "core/TextRules.h"
 #include "ui/Seams.h"
@@ -53,7 +54,7 @@ QImage artwork(const QString& name)
 {
     QImage image(kFrame, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QSvgRenderer svg(QStringLiteral(":/art/%1.svg").arg(name));
+    QSvgRenderer svg(Artwork::svg(name));
     if (svg.isValid()) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,7 @@
 #include "ui_TfrmRicette.h"
 #include "ui_TfrmStampaRicette.h"
 
+#include "core/Artwork.h"
 #include "core/Formats.h"
 #include "core/RecipeCard.h"
 #include "core/TextRules.h"
@@ -10,7 +11,6 @@
 #include "ui/ReportPrinting.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QShowEvent>
 
 TfrmStampaRicette* frmStampaRicette = nullptr;
@@ -32,13 +32,6 @@ QStringList cardValues()
                                   r.txtServizio, r.txtNote})
         values << edit->text();
     return values;
-}
-
-// The program's vector artwork of that name, empty when it cannot be read.
-QByteArray vectorArt(const QString& name)
-{
-    QFile file(QStringLiteral(":/art/%1.svg").arg(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -67,7 +60,7 @@ TfrmStampaRicette::TfrmStampaRicette(QWidget* parent)
 
     // The folder is our vector artwork (82 x 68), so that it prints sharp at the
     // printer's resolution.
-    const QByteArray art = vectorArt(QStringLiteral("cartella"));
+    const QByteArray art = Artwork::svg(QStringLiteral("cartella"));
     for (Report::Template* t : {&repScheda, &repFoto})
         t->picture(QStringLiteral("frxPictureView1")).svg = art;
 
@@ -126,7 +119,7 @@ void TfrmStampaRicette::btnStampaClick()
         // The "no photo" picture the card shows is drawn from our vector artwork: printed
         // from it, not from its 366 x 274 pixels, it is as sharp as the paper allows.
         const bool placeholder = frmRicette && foto.image == frmRicette->ui->imgBianco->image();
-        foto.svg = placeholder ? vectorArt(QStringLiteral("piatto")) : QByteArray();
+        foto.svg = placeholder ? Artwork::svg(QStringLiteral("piatto")) : QByteArray();
     }
     // One moment for the stamp: a date and a time read apart could straddle midnight.
     RecipeCard::fill(*report, cardValues(), QDateTime::currentDateTime());

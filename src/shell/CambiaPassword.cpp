@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/TextRules.h"
 #include "shell/Password.h"
+#include "shell/Secret.h"
 #include "ui/Behaviours.h"
 #include "ui/Look.h"
 #include "ui/Seams.h"

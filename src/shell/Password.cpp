@@ -32,17 +32,6 @@ void fixedCentredWindow(QWidget* window)
     Look::centreOnScreen(window);
 }
 
-Secret::~Secret()
-{
-    if (m_text.isEmpty() || !m_text.isDetached())
-        return;
-    // Written through a volatile pointer: stores to memory about to be freed may otherwise
-    // be dropped by the compiler.
-    volatile char16_t* c = reinterpret_cast<char16_t*>(m_text.data());
-    for (qsizetype i = 0; i < m_text.size(); ++i)
-        c[i] = 0;
-}
-
 Secret storedPassword(const IniFile& file)
 {
     const Secret deciphered(TCrypt::Desencripta(file.readString(kSection, kKey, QString())));

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/Secret.h"
+
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -48,25 +50,6 @@ QString filePath();
 
 // A fixed window with no title-bar buttons, centred on its screen.
 void fixedCentredWindow(QWidget* window);
-
-// A password, or a text made from one, held only while it is compared or enciphered: its
-// characters are overwritten when it goes, so that it lingers neither in a widget, where
-// any accessibility client could read it, nor in freed memory. A text still shared with
-// another owner (a password edit's own text) is left to that owner.
-class Secret {
-public:
-    explicit Secret(QString text) : m_text(std::move(text)) {}
-    Secret(Secret&& other) noexcept : m_text(std::move(other.m_text)) {}
-    ~Secret();
-    Secret(const Secret&) = delete;
-    Secret& operator=(const Secret&) = delete;
-    Secret& operator=(Secret&&) = delete;
-
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 // The stored password as the checks compare it: the file's value deciphered and trimmed.
 // Throws as TCrypt::Desencripta does.

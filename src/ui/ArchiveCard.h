@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ArchiveNavigation.h"
 #include "ui/Seams.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 class QLabel;
 class QLineEdit;
 class QWidget;
-namespace ArchiveNavigation { enum class Command; }
 
 // What the recipe and menu archive windows share of their card commands: the four
 // navigation commands, Salva and Duplica over one archive file, with their messages. A

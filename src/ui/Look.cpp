@@ -1,9 +1,9 @@
 #include "Look.h"
 
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QMargins>
 #include <QPainter>
@@ -174,14 +174,6 @@ QString gradientStyle(const QColor& top, const QColor& bottom, const QColor& bor
     return QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
                           " border: 1px solid %3;")
         .arg(css(top), css(bottom), css(border.isValid() ? border : top));
-}
-
-void setPicture(QLabel* label, const QString& name)
-{
-    QPixmap pixmap(QStringLiteral(":/art/%1.svg").arg(name));
-    if (pixmap.isNull())
-        pixmap = QPixmap(QStringLiteral(":/art/%1.png").arg(name));
-    label->setPixmap(pixmap);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QWidget;
-class QLabel;
 
 // What the windows share of their look.
 namespace Look {
@@ -22,9 +21,6 @@ void centreContainer(QWidget* window, QWidget* container);
 QString rectangleStyle(const QColor& fill, const QColor& border = QColor());
 // Style of a rectangle with a vertical gradient fill.
 QString gradientStyle(const QColor& top, const QColor& bottom, const QColor& border = QColor());
-
-// A picture from the program's artwork (":/art/<name>.svg" or .png) at its own size.
-void setPicture(QLabel* label, const QString& name);
 
 // The link colours: dark blue at rest, orange while pressed.
 inline const QColor kLinkColour{0x00, 0x00, 0x8B};

@@ -4,11 +4,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
-class QPrintDialog;
-class QPrintPreviewDialog;
-class QPrinter;
 class QWidget;
 class Printable;
 
@@ -60,25 +55,6 @@ public:
     // Print preview window, modal.
     virtual void preview(QWidget* parent, const Printable& document) = 0;
 };
-
-// Sends the document to a printer the print dialog has set up: on the document's own
-// paper orientation (the dialogs offer the other one), in full-page mode so that the
-// document keeps its own margins whatever the printer's hardware margins, with the
-// dialog's page range and page order and as many copies as the printer does not make
-// itself. Throws std::exception when the printer refuses or rendering fails.
-// A PDF file carries every choice of the dialog that a PDF can carry (colour mode, page,
-// resolution, title as well); it is printed into a temporary file first, checked whole and
-// only then put in the place of the chosen file, so that a print that fails (a full disk)
-// leaves an earlier file as it was and no new file at all.
-void printOn(QPrinter& printer, const Printable& document);
-
-// The print dialog offers only the pages the document has.
-void offerDocumentPages(QPrintDialog& dialog, const Printable& document);
-
-// A preview window keeps only the controls that act on a document of its own fixed page:
-// the orientation buttons and the page setup are left out, and its print command runs
-// `print` in place of the preview's own.
-void keepActingControls(QPrintPreviewDialog& dialog, const std::function<void()>& print);
 
 // The default camera. Frames arrive on the user-interface thread, newest only.
 class Camera : public QObject {

@@ -3,7 +3,7 @@
 #include "core/Printable.h"
 #include "core/ReportRenderer.h"
 #include "support/PdfText.h"
-#include "ui/Seams.h"
+#include "ui/ReportPrinting.h"
 
 #include <QPageRanges>
 #include <QPdfWriter>
@@ -407,7 +407,7 @@ void TestReport::failures()
     full.setOutputFormat(QPrinter::PdfFormat);
     full.setOutputFileName(QStringLiteral("/dev/full"));
     full.setPageLayout(t.page);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Seams::printOn(full, Report::Document(t)));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ReportPrinting::printOn(full, Report::Document(t)));
 }
 
 void TestReport::printedPages_data()
@@ -607,7 +607,7 @@ void TestReport::printerPages()
             printer.setPageOrder(QPrinter::LastPageFirst);
         printer.setCopyCount(copies);
         printer.setCollateCopies(collate);
-        Seams::printOn(printer, Report::Document(t));
+        ReportPrinting::printOn(printer, Report::Document(t));
     }
 
     const QList<QSizeF> sizes = PdfText::pageSizes(pdf);
@@ -631,7 +631,7 @@ void TestReport::printerMargins()
         printer.setOutputFileName(pdf);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 30, 25, 30),
                                           QPageLayout::Millimeter));
-        Seams::printOn(printer, Report::Document(sampleTemplate()));
+        ReportPrinting::printOn(printer, Report::Document(sampleTemplate()));
     }
     QHash<QString, PdfWord> expected;
     for (const PdfWord& w : PdfText::words(m_samplePdf))

@@ -1,6 +1,7 @@
 #include "Fakes.h"
 
 #include "core/Printable.h"
+#include "ui/ReportPrinting.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -70,7 +71,7 @@ QString FakePrinting::render(const Printable& document, const QString& tag)
         printer.setPageLayout(document.pageLayout());
         if (dialog)
             dialog(printer);
-        Seams::printOn(printer, document);
+        ReportPrinting::printOn(printer, document);
     }
     return path;
 }

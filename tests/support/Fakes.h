@@ -50,7 +50,7 @@ public:
 };
 
 // Renders each printed or previewed document into a PDF file of its own, through a PDF
-// printer set up as the real print dialog leaves it (Seams::printOn).
+// printer set up as the real print dialog leaves it (ReportPrinting::printOn).
 class FakePrinting : public Seams::Printing {
 public:
     QString folder; // where the PDF files go

@@ -1,5 +1,6 @@
 // Printing a report: a print that fails leaves the earlier PDF file as it was and no new
 // file; the preview offers only what it can do and prints only the pages there are.
+#include "core/Artwork.h"
 #include "core/ListReport.h"
 #include "core/MenuSheet.h"
 #include "core/Printable.h"
@@ -61,22 +62,16 @@ Report::Template menuSheet()
     return t;
 }
 
-QByteArray art(const QString& name)
-{
-    QFile file(QStringLiteral(":/art/%1.svg").arg(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The card as its window prints it, with its folder artwork (in shaded colours), and
 // either a photo of strong colours or the plate artwork that stands for a missing photo.
 Report::Template recipeCard(bool photo)
 {
     Report::Template t = RecipeCard::makeTemplate(true);
     RecipeCard::fill(t, {QStringLiteral("Torta di mele"), QStringLiteral("Dolci")}, QDateTime(kDate, QTime(12, 30)));
-    t.picture(QStringLiteral("frxPictureView1")).svg = art(QStringLiteral("cartella"));
+    t.picture(QStringLiteral("frxPictureView1")).svg = Artwork::svg(QStringLiteral("cartella"));
     Report::Picture& foto = t.picture(QStringLiteral("imgFoto"));
     if (!photo) {
-        foto.svg = art(QStringLiteral("piatto"));
+        foto.svg = Artwork::svg(QStringLiteral("piatto"));
         return t;
     }
     QImage image(300, 200, QImage::Format_RGB32);
