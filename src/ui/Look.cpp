@@ -1,6 +1,5 @@
 #include "Look.h"
 
-
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
