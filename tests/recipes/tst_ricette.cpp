@@ -240,6 +240,34 @@ private slots:
         QVERIFY(QFileInfo::exists(f->photoFile(4)));
     }
 
+    // A no-break space typed in a memo is a character of its own, 0xA0 in the archive, not a
+    // blank: a blank would let the line break where the cook meant it not to.
+    void memosKeepNoBreakSpaces_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        const QString nbsp(QChar(0xA0));
+        QTest::newRow("ingredients: between words, on two lines")
+            << int(RecipeRecord::Ingredienti) << "200" + nbsp + "g\n1" + nbsp + "uovo" << QByteArray("200\xA0g\n1\xA0uovo");
+        QTest::newRow("preparation: at both ends")
+            << int(RecipeRecord::Preparazione) << nbsp + "Cuocere" + nbsp << QByteArray("\xA0" "Cuocere\xA0");
+    }
+    void memosKeepNoBreakSpaces()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        f->ui().txtNome->setText(QStringLiteral("Frittata"));
+        (field == RecipeRecord::Ingredienti ? f->ui().txtIngredienti : f->ui().txtPreparazione)->setPlainText(typed);
+
+        f->window()->cmdSalvaClick();
+
+        QCOMPARE(f->seams.prompter.texts(), QStringList{kInserted});
+        const int offset = RecipeRecord::kSlots[field].offset;
+        QCOMPARE(recordAt(f->archive(), 1).mid(offset, stored.size() + 1), stored + '\0');
+    }
+
     void twoNewCardsMakeTwoRecords()
     {
         for (const char* name : {"Primo", "Secondo"}) {
