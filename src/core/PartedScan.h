@@ -35,10 +35,10 @@ struct Outcome {
     std::exception_ptr failure;
 };
 
-// Runs work(p) for every part p below partCount, at once on Qt's global thread pool and on
-// the calling thread, and returns once every part has ended. A single part runs on the
-// calling thread alone. An exception thrown by work is that part's failure; the other
-// parts run all the same.
+// Runs work(p) once for every part p below partCount through Qt Concurrent on Qt's global
+// thread pool, which may run them at once and in any order, and returns once every part
+// has ended. A single part runs on the calling thread. An exception thrown by work is that
+// part's failure; the other parts run all the same.
 Outcome runParts(std::size_t partCount, const std::function<void(std::size_t part)>& work);
 
 // Tests make parts smaller, to read small archives in parts, the same from a disk or from

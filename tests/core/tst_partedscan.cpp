@@ -5,14 +5,12 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-
-#include <time.h>
 
 namespace {
 
@@ -21,13 +19,6 @@ namespace {
 qint64 partsAtMost(bool inMemory)
 {
     return qBound(1, QThreadPool::globalInstance()->maxThreadCount(), inMemory ? 8 : 4);
-}
-
-qint64 processorMicroseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
 } // namespace
@@ -135,53 +126,54 @@ private slots:
         }
     }
 
-    // The parts run at once: each waits until every part has begun, which parts run one
-    // after the other would never see. Qt's pool may still be letting go of the threads of
-    // a pass just ended, and then starts fewer: such a pass is tried again.
-    void partsRunAtOnce()
+    // The first failure in file order decides, whichever part fails first in time. Each
+    // failing part holds its failure back while a later failing part is running, so that
+    // where parts run at once the later ones fail first. A part waits only for parts that
+    // have begun, and the last of those waits for none: the pass always ends.
+    void firstFailureInFileOrderDecides_data()
     {
-        const int parts = int(qMin<qint64>(4, QThreadPool::globalInstance()->maxThreadCount()));
-        if (parts < 2)
-            QSKIP("one thread only");
-        int sawAll = 0;
-        for (int attempt = 0; attempt < 5 && sawAll != parts; ++attempt) {
-            QThreadPool::globalInstance()->waitForDone();
-            std::mutex mutex;
-            std::condition_variable allBegun;
-            int begun = 0;
-            sawAll = 0;
-            PartedScan::runParts(size_t(parts), [&](size_t) {
-                std::unique_lock lock(mutex);
-                if (++begun == parts)
-                    allBegun.notify_all();
-                if (allBegun.wait_for(lock, std::chrono::seconds(2), [&] { return begun == parts; }))
-                    ++sawAll;
-            });
-        }
-        QCOMPARE(sawAll, parts);
-    }
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<int>("whole");
 
-    // Nothing runs once the passes have ended: a program left alone after a search uses no
-    // processor time, whether the parts ended together or one of them took long.
-    void idleAfterPasses_data()
-    {
-        QTest::addColumn<int>("lastPartMs"); // how long the last part of the pass takes
-        QTest::newRow("parts that end together") << 0;
-        QTest::newRow("a part that ends late") << 30;
+        QTest::newRow("the last two of four") << 4 << QList<int>{2, 3} << 2;
+        QTest::newRow("the second and the last of four") << 4 << QList<int>{1, 3} << 1;
+        QTest::newRow("every part of eight") << 8 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 0;
+        QTest::newRow("many parts, more than threads") << 64 << QList<int>{5, 20, 40, 63} << 5;
     }
-    void idleAfterPasses()
+    void firstFailureInFileOrderDecides()
     {
-        QFETCH(int, lastPartMs);
-        for (int pass = 0; pass < 5; ++pass)
-            PartedScan::runParts(8, [&](size_t p) {
-                if (p == 7)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(lastPartMs));
-            });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const qint64 before = processorMicroseconds();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const qint64 used = processorMicroseconds() - before;
-        QVERIFY2(used < 10000, qPrintable(QStringLiteral("%1 us of processor time while idle").arg(used)));
+        QFETCH(int, parts);
+        QFETCH(QList<int>, failing);
+        QFETCH(int, whole);
+        enum State { NotBegun, Running, Ended };
+        std::vector<State> state(static_cast<size_t>(parts), NotBegun);
+        std::vector<int> runs(static_cast<size_t>(parts), 0);
+        std::mutex mutex;
+        std::condition_variable changed;
+        const auto laterFailingRunning = [&](int p) {
+            return std::any_of(failing.cbegin(), failing.cend(),
+                               [&](int q) { return q > p && state[size_t(q)] == Running; });
+        };
+        const PartedScan::Outcome outcome = PartedScan::runParts(size_t(parts), [&](size_t p) {
+            std::unique_lock lock(mutex);
+            ++runs[p];
+            state[p] = Running;
+            if (failing.contains(int(p)))
+                changed.wait(lock, [&] { return !laterFailingRunning(int(p)); });
+            state[p] = Ended;
+            changed.notify_all();
+            if (failing.contains(int(p)))
+                throw std::runtime_error(std::to_string(p));
+        });
+        QCOMPARE(runs, std::vector<int>(static_cast<size_t>(parts), 1));
+        QCOMPARE(outcome.whole, size_t(whole));
+        QVERIFY(outcome.failure);
+        try {
+            std::rethrow_exception(outcome.failure);
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromStdString(e.what()), QString::number(whole));
+        }
     }
 
     // Passes started at once from several threads each run every one of their parts once,

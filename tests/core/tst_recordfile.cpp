@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <vector>
 
@@ -106,6 +107,27 @@ int noSync(int)
     return 0;
 }
 
+// A second opening while a first one holds the file, as two copies of the program make
+// it. Every busy answer the second gets from the lock call is counted; after `releaseAfter`
+// of them the first lets go, from within that call, so that the count and not a clock
+// decides when (0: it never lets go).
+struct TakingTurns {
+    static inline std::unique_ptr<RecordFile> holder;
+    static inline int busy = 0;
+    static inline int releaseAfter = 0;
+
+    static int answered(int rc)
+    {
+        const int err = errno;
+        if (rc != 0 && (err == EWOULDBLOCK || err == EAGAIN || err == EACCES) && ++busy == releaseAfter)
+            holder.reset();
+        errno = err;
+        return rc;
+    }
+    static int flock(int fd, int operation) { return answered(::flock(fd, operation)); }
+    static int fcntlLock(int fd, int command, struct flock* lock) { return answered(::fcntl(fd, command, lock)); }
+};
+
 // Whether any page of bytes [from, to) of the file is in the system's memory, as the pages
 // of a mapping of it report.
 bool anyPageInMemory(const QString& path, qint64 from, qint64 to)
@@ -157,6 +179,8 @@ private slots:
         RecordFile::setSyncFunction(nullptr);
         RecordFile::setReadFunction(nullptr);
         RecordFile::setLockFunctions(nullptr, nullptr);
+        RecordFile::setLockTimeout(10000);
+        TakingTurns::holder.reset();
     }
 
     // (record size, file bytes or none) -> count, and where the next append lands.
@@ -310,6 +334,48 @@ private slots:
         delete releaser;
         ::close(other);
         RecordFile::setLockTimeout(10000);
+    }
+
+    // Two openings of one archive take turns, with either kind of lock: the second waits
+    // while the first holds the file and gets it once the first lets go, or gives up with
+    // the access error when the first holds on too long.
+    void aSecondOpeningWaitsForTheFirst_data()
+    {
+        QTest::addColumn<bool>("recordLock"); // the file system refuses flock
+        QTest::addColumn<int>("releaseAfter"); // busy answers before the first lets go; 0: never
+        QTest::newRow("flock: waits, then takes it") << false << 3;
+        QTest::newRow("flock: gives up") << false << 0;
+        QTest::newRow("record lock: waits, then takes it") << true << 3;
+        QTest::newRow("record lock: gives up") << true << 0;
+    }
+    void aSecondOpeningWaitsForTheFirst()
+    {
+        QFETCH(bool, recordLock);
+        QFETCH(int, releaseAfter);
+        RecordFile::setLockFunctions(recordLock ? refusedFlock : TakingTurns::flock,
+                                     recordLock ? TakingTurns::fcntlLock : nullptr);
+        const QString path = m_dir->filePath(QStringLiteral("a.pro"));
+        TakingTurns::busy = 0;
+        TakingTurns::releaseAfter = releaseAfter;
+        TakingTurns::holder = std::make_unique<RecordFile>(path, kMenu);
+        QVERIFY(TakingTurns::holder->locked());
+        QCOMPARE(TakingTurns::busy, 0);
+
+        if (releaseAfter > 0) {
+            RecordFile::setLockTimeout(60000); // the holder lets go long before
+            RecordFile second(path, kMenu);
+            QVERIFY(second.locked());
+            QCOMPARE(TakingTurns::busy, releaseAfter);
+            QVERIFY(!TakingTurns::holder);
+            QCOMPARE(recordLock ? recordLockIsFree(path) : lockIsFree(path), false);
+        } else {
+            RecordFile::setLockTimeout(100);
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, RecordFile(path, kMenu));
+            QVERIFY(TakingTurns::busy >= 1);
+            QVERIFY(TakingTurns::holder);
+        }
+        RecordFile::setLockTimeout(10000);
+        TakingTurns::holder.reset();
     }
 
     // Where flock is refused, a record lock keeps other openings out for the action;

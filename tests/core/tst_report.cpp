@@ -461,6 +461,8 @@ void TestReport::wholePdf_data()
     QTest::newRow("a block lost in the middle") << "block lost" << false;
     QTest::newRow("a byte lost in the last object") << "byte lost late" << false;
     QTest::newRow("a block written twice") << "block twice" << false;
+    // The same length, the table and the trailer where they were: only the objects moved.
+    QTest::newRow("a block lost, a later one written twice") << "block lost, later twice" << false;
     QTest::newRow("more after the end mark") << "garbage after" << false;
     QTest::newRow("not a PDF") << "no header" << false;
 }
@@ -495,7 +497,10 @@ void TestReport::wholePdf()
         pdf.remove(table - 3, 1);
     else if (damage == QLatin1String("block twice"))
         pdf.insert(pdf.size() / 3, pdf.mid(pdf.size() / 3, 4096));
-    else if (damage == QLatin1String("garbage after"))
+    else if (damage == QLatin1String("block lost, later twice")) {
+        pdf.remove(pdf.size() / 3, 4096);
+        pdf.insert(table - 4096, pdf.mid(table - 2 * 4096, 4096));
+    } else if (damage == QLatin1String("garbage after"))
         pdf += "x";
     else if (damage == QLatin1String("no header"))
         pdf.replace(0, 5, "%PDX-");

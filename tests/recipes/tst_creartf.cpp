@@ -77,6 +77,7 @@ private slots:
     void window();
     void document_data();
     void document();
+    void memoNoBreakSpaces();
     void answers_data();
     void answers();
     void failure_data();
@@ -199,6 +200,20 @@ void TestCreaRtf::document()
     QCOMPARE(QDir(m_fx->seams.folder()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"Ricettario.pro", "Scheda_Ricetta.rtf"}));
     QCOMPARE(m_fx->ui().txtNome->text(), card.at(0));
+}
+
+// The memos' no-break spaces reach the document as the code page's 0xA0, not as blanks.
+void TestCreaRtf::memoNoBreakSpaces()
+{
+    QStringList card = kSmallCard;
+    card[7] = QStringLiteral("Riso\u00A0Carnaroli");
+    card[8] = QStringLiteral("Tostare\u00A0il riso.");
+    typeCard(m_fx->ui(), card);
+
+    exportCard();
+    const QByteArray document = readFile(documentPath());
+    QVERIFY(document.contains("Riso\xA0" "Carnaroli"));
+    QVERIFY(document.contains("Tostare\xA0il riso."));
 }
 
 void TestCreaRtf::answers_data()

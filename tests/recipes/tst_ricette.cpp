@@ -1,5 +1,5 @@
-// The recipe archive window's card: navigation, Salva, Duplica, new card, showing and
-// closing.
+// The recipe archive window's card: loading, Salva, Duplica, new card, showing and closing
+// (the navigation of both archive windows is in tst_archivecard's one table).
 #include "ui_TfrmGuida.h"
 #include "ui_TfrmRicette.h"
 
@@ -31,7 +31,6 @@ namespace {
 const QString kAccessError = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
@@ -68,75 +67,6 @@ private slots:
         delete frmAvvio;
         frmAvvio = nullptr;
         f.reset();
-    }
-
-    // records: -1 no file; fragment: bytes after the records. The card starts with the
-    // name "bozza" (unsaved) and the position given. A message is "" (none), "empty" (the
-    // empty archive notice) or "error" (the archive access error, an error box).
-    void navigation_data()
-    {
-        QTest::addColumn<int>("records");
-        QTest::addColumn<int>("fragment");
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("position");
-        QTest::addColumn<QString>("newPosition");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("message");
-
-        QTest::newRow("no file: Primo") << -1 << 0 << "Primo" << "" << "" << "bozza" << "empty";
-        QTest::newRow("no file: Ultimo") << -1 << 0 << "Ultimo" << "" << "" << "bozza" << "empty";
-        QTest::newRow("no file: Indietro") << -1 << 0 << "Indietro" << "" << "" << "bozza" << "empty";
-        QTest::newRow("no file: Avanti") << -1 << 0 << "Avanti" << "" << "" << "bozza" << "empty";
-        QTest::newRow("empty: Primo keeps the position") << 0 << 0 << "Primo" << "2" << "2" << "bozza" << "empty";
-        QTest::newRow("empty: Ultimo keeps the position") << 0 << 0 << "Ultimo" << "2" << "2" << "bozza" << "empty";
-        QTest::newRow("empty: Indietro keeps the position") << 0 << 0 << "Indietro" << "3" << "3" << "bozza" << "empty";
-        QTest::newRow("empty: Avanti makes a new card") << 0 << 0 << "Avanti" << "2" << "" << "bozza" << "empty";
-        QTest::newRow("empty: Indietro at 1 shows nothing") << 0 << 0 << "Indietro" << "1" << "1" << "bozza" << "";
-        QTest::newRow("new card: Avanti loads 1") << 3 << 0 << "Avanti" << "" << "1" << "R1" << "";
-        QTest::newRow("new card: Indietro loads 1") << 3 << 0 << "Indietro" << "" << "1" << "R1" << "";
-        QTest::newRow("new card: Ultimo") << 3 << 0 << "Ultimo" << "" << "3" << "R3" << "";
-        QTest::newRow("Primo") << 3 << 0 << "Primo" << "2" << "1" << "R1" << "";
-        QTest::newRow("Avanti") << 3 << 0 << "Avanti" << "1" << "2" << "R2" << "";
-        QTest::newRow("Indietro") << 3 << 0 << "Indietro" << "3" << "2" << "R2" << "";
-        QTest::newRow("Avanti on the last") << 3 << 0 << "Avanti" << "3" << "3" << "bozza" << "";
-        QTest::newRow("Indietro on the first") << 3 << 0 << "Indietro" << "1" << "1" << "bozza" << "";
-        QTest::newRow("fragment is no record: Ultimo") << 3 << 500 << "Ultimo" << "" << "3" << "R3" << "";
-        QTest::newRow("fragment is no record: Avanti on 3") << 3 << 500 << "Avanti" << "3" << "3" << "bozza" << "";
-        QTest::newRow("file shortened: Avanti beyond") << 3 << 0 << "Avanti" << "5" << "5" << "bozza" << "";
-        QTest::newRow("file shortened: Indietro fails") << 3 << 0 << "Indietro" << "6" << "6" << "bozza" << "error";
-        QTest::newRow("position not a number") << 3 << 0 << "Avanti" << "x" << "x" << "bozza" << "error";
-    }
-    void navigation()
-    {
-        QFETCH(int, records);
-        QFETCH(int, fragment);
-        QFETCH(QString, command);
-        QFETCH(QString, position);
-        QFETCH(QString, newPosition);
-        QFETCH(QString, name);
-        QFETCH(QString, message);
-        if (records >= 0)
-            QVERIFY(f->writeArchive(numberedRecipes(records), QByteArray(fragment, 'z')));
-        f->ui().txtNome->setText(QStringLiteral("bozza"));
-        f->ui().lblPosizione->setText(position);
-
-        QMetaObject::invokeMethod(f->window(), qPrintable(QStringLiteral("cmd%1Click").arg(command)));
-
-        QCOMPARE(f->position(), newPosition);
-        QCOMPARE(f->name(), name);
-        QStringList expected;
-        if (message == QLatin1String("empty"))
-            expected << kEmptyArchive;
-        else if (message == QLatin1String("error"))
-            expected << kAccessError;
-        QCOMPARE(f->seams.prompter.texts(), expected);
-        if (!expected.isEmpty()) {
-            const PromptRecord& r = f->seams.prompter.records.first();
-            QCOMPARE(r.type, PromptRecord::Message);
-            QCOMPARE(r.kind, message == QLatin1String("empty") ? MessageKind::Information : MessageKind::Error);
-        }
-        // The first action creates a missing archive empty; none writes to it.
-        QCOMPARE(f->archive().size(), qMax(0, records) * RecipeRecord::kSize + fragment);
     }
 
     void archiveThatCannotBeOpenedLeavesTheCard()
@@ -238,6 +168,34 @@ private slots:
         QCOMPARE(r4.mid(11209, 3), QByteArray("\x53\xEC\x00", 3));
         QCOMPARE(recordAt(file, 1), numberedRecipes(1).first());
         QVERIFY(QFileInfo::exists(f->photoFile(4)));
+    }
+
+    // A no-break space typed in a memo is a character of its own, 0xA0 in the archive, not a
+    // blank: a blank would let the line break where the cook meant it not to.
+    void memosKeepNoBreakSpaces_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        const QString nbsp(QChar(0xA0));
+        QTest::newRow("ingredients: between words, on two lines")
+            << int(RecipeRecord::Ingredienti) << "200" + nbsp + "g\n1" + nbsp + "uovo" << QByteArray("200\xA0g\n1\xA0uovo");
+        QTest::newRow("preparation: at both ends")
+            << int(RecipeRecord::Preparazione) << nbsp + "Cuocere" + nbsp << QByteArray("\xA0" "Cuocere\xA0");
+    }
+    void memosKeepNoBreakSpaces()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        f->ui().txtNome->setText(QStringLiteral("Frittata"));
+        (field == RecipeRecord::Ingredienti ? f->ui().txtIngredienti : f->ui().txtPreparazione)->setPlainText(typed);
+
+        f->window()->cmdSalvaClick();
+
+        QCOMPARE(f->seams.prompter.texts(), QStringList{kInserted});
+        const int offset = RecipeRecord::kSlots[field].offset;
+        QCOMPARE(recordAt(f->archive(), 1).mid(offset, stored.size() + 1), stored + '\0');
     }
 
     void twoNewCardsMakeTwoRecords()

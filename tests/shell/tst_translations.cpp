@@ -8,21 +8,55 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QtTest>
+
+namespace {
+
+// The catalogues in the order they are installed, told by the change of language each
+// installation announces to the application; the one installed last is asked first.
+class InstallOrder : public QObject {
+public:
+    QStringList files;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::LanguageChange) {
+            const QList<QTranslator*> made = qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+            files << (made.isEmpty() ? QString() : QFileInfo(made.last()->filePath()).fileName());
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 class TestTranslations : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void oursIsAskedFirst();
     void printDialogTexts_data();
     void printDialogTexts();
     void catalogueTexts_data();
     void catalogueTexts();
+
+private:
+    InstallOrder m_order;
 };
 
 void TestTranslations::initTestCase()
 {
+    qApp->installEventFilter(&m_order);
     Startup::loadTranslations(*qApp);
+    qApp->removeEventFilter(&m_order);
+}
+
+// Ours is installed after Qt's, so that it is asked first: where both hold a text, ours
+// is what the dialogs say.
+void TestTranslations::oursIsAskedFirst()
+{
+    QVERIFY(m_order.files.contains(QStringLiteral("qtbase_it.qm")));
+    QCOMPARE(m_order.files.last(), QStringLiteral("saporello_it.qm"));
 }
 
 void TestTranslations::printDialogTexts_data()

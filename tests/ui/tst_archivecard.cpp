@@ -88,17 +88,27 @@ private slots:
         QTest::addColumn<int>("shown"); // the record shown, 0 for the card as it was
         QTest::addColumn<QString>("message");
         for (const char* a : {"ricette", "menu"}) {
-            QTest::addRow("%s: no file, Primo", a) << a << -1 << 0 << "Primo" << "" << "" << 0 << "empty";
+            for (const char* command : {"Primo", "Ultimo", "Indietro", "Avanti"})
+                QTest::addRow("%s: no file, %s", a, command) << a << -1 << 0 << command << "" << "" << 0 << "empty";
+            QTest::addRow("%s: empty, Primo keeps the position", a) << a << 0 << 0 << "Primo" << "2" << "2" << 0 << "empty";
             QTest::addRow("%s: empty, Ultimo keeps the position", a) << a << 0 << 0 << "Ultimo" << "2" << "2" << 0 << "empty";
+            QTest::addRow("%s: empty, Indietro keeps the position", a) << a << 0 << 0 << "Indietro" << "3" << "3" << 0 << "empty";
             QTest::addRow("%s: empty, Avanti makes a new card", a) << a << 0 << 0 << "Avanti" << "2" << "" << 0 << "empty";
             QTest::addRow("%s: empty, Indietro at 1 says nothing", a) << a << 0 << 0 << "Indietro" << "1" << "1" << 0 << "";
             QTest::addRow("%s: new card, Avanti loads 1", a) << a << 3 << 0 << "Avanti" << "" << "1" << 1 << "";
             QTest::addRow("%s: new card, Indietro loads 1", a) << a << 3 << 0 << "Indietro" << "" << "1" << 1 << "";
+            QTest::addRow("%s: new card, Ultimo", a) << a << 3 << 0 << "Ultimo" << "" << "3" << 3 << "";
+            QTest::addRow("%s: Primo", a) << a << 3 << 0 << "Primo" << "2" << "1" << 1 << "";
             QTest::addRow("%s: Ultimo", a) << a << 3 << 0 << "Ultimo" << "1" << "3" << 3 << "";
+            QTest::addRow("%s: Avanti", a) << a << 3 << 0 << "Avanti" << "1" << "2" << 2 << "";
             QTest::addRow("%s: Indietro", a) << a << 3 << 0 << "Indietro" << "3" << "2" << 2 << "";
             QTest::addRow("%s: Avanti on the last", a) << a << 3 << 0 << "Avanti" << "3" << "3" << 0 << "";
+            QTest::addRow("%s: Indietro on the first", a) << a << 3 << 0 << "Indietro" << "1" << "1" << 0 << "";
             QTest::addRow("%s: fragment is no record", a) << a << 3 << 700 << "Ultimo" << "" << "3" << 3 << "";
+            QTest::addRow("%s: fragment is no record, Avanti on 3", a) << a << 3 << 500 << "Avanti" << "3" << "3" << 0 << "";
+            QTest::addRow("%s: file shortened, Avanti beyond", a) << a << 3 << 0 << "Avanti" << "5" << "5" << 0 << "";
             QTest::addRow("%s: file shortened, Indietro fails", a) << a << 3 << 0 << "Indietro" << "6" << "6" << 0 << "error";
+            QTest::addRow("%s: position not a number", a) << a << 3 << 0 << "Avanti" << "x" << "x" << 0 << "error";
         }
     }
     void navigation()
@@ -127,9 +137,12 @@ private slots:
         else if (message == QLatin1String("error"))
             expected << kAccessError;
         QCOMPARE(prompter().texts(), expected);
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
+            QCOMPARE(prompter().records.first().type, PromptRecord::Message);
             QCOMPARE(prompter().records.first().kind,
                      message == QLatin1String("empty") ? MessageKind::Information : MessageKind::Error);
+        }
+        // The first action creates a missing archive empty; none writes to it.
         QCOMPARE(c.archive().size(), qMax(0, records) * c.recordSize + fragment);
     }
 

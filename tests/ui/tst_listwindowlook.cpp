@@ -1,6 +1,6 @@
 // A list window paints its lines as a stock list view with the stock delegate paints the
-// same lines in the same font and row size; a line wider than its row is cut at the row's
-// end, without an ellipsis, so that scrolling sideways shows as much of it as fits.
+// same lines in the list's designed font and row size; a line wider than its row is cut at
+// the row's end, without an ellipsis, so that scrolling sideways shows as much of it as fits.
 #include "menus/MenuSegnalati.h"
 #include "recipes/Ricette.h"
 #include "recipes/RicetteSegnalate.h"
@@ -35,24 +35,34 @@ QListView* listOf(QWidget* window)
     return window->findChild<QListView*>(QStringLiteral("lstRecords"));
 }
 
-// A stock list beside the window's one, in the same panel (and so under the same style
-// sheets), showing the same lines with the same font and row size, cut and not elided.
-QListView* stockListBeside(QListView* list)
+// The lines as they are meant to look: "Courier New" of 12 pixels, opaque black, in rows
+// 1600 pixels wide once the list is complete (a list cut short by a failed read keeps rows
+// as wide as their text), and the row as high as the font's line and a pixel above and below.
+QFont designedFont()
 {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(12);
+    return font;
+}
+
+// A stock list beside the window's one, in the same panel (and so under the same style
+// sheets), showing the same lines as designed, cut and not elided.
+QListView* stockListBeside(QListView* list, bool complete)
+{
+    const QFont font = designedFont();
     auto* model = new QStandardItemModel(list->parentWidget());
     for (int row = 0; row < list->model()->rowCount(); ++row) {
-        const QModelIndex at = list->model()->index(row, 0);
-        auto* item = new QStandardItem(at.data(Qt::DisplayRole).toString());
-        item->setFont(at.data(Qt::FontRole).value<QFont>());
-        item->setForeground(at.data(Qt::ForegroundRole).value<QBrush>());
-        if (const QVariant size = at.data(Qt::SizeHintRole); size.isValid())
-            item->setSizeHint(size.toSize());
+        auto* item = new QStandardItem(list->model()->index(row, 0).data(Qt::DisplayRole).toString());
+        item->setFont(font);
+        item->setForeground(QBrush(QColor(0, 0, 0)));
+        if (complete)
+            item->setSizeHint(QSize(1600, QFontMetrics(font).height() + 2));
         model->appendRow(item);
     }
     auto* stock = new QListView(list->parentWidget());
     stock->setModel(model);
     stock->setGeometry(list->geometry());
-    stock->setFont(list->font());
+    stock->setFont(font);
     stock->setUniformItemSizes(true);
     stock->setSelectionMode(QAbstractItemView::SingleSelection);
     stock->setTextElideMode(Qt::ElideNone);
@@ -149,7 +159,7 @@ void TestListWindowLook::paintedAsStock()
     QVERIFY(list->model()->rowCount() > 0);
     if (failAtRead)
         QVERIFY(list->model()->rowCount() < names.size());
-    QListView* stock = stockListBeside(list);
+    QListView* stock = stockListBeside(list, failAtRead == 0);
     for (QListView* view : {list, stock}) {
         if (selected >= 0)
             view->selectionModel()->setCurrentIndex(view->model()->index(selected, 0), QItemSelectionModel::ClearAndSelect);
